@@ -5,13 +5,12 @@
 // lookup switched the page at once. Prints "MAX-STALL-MS SWITCHED(0|1)".
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 
-#include "feed/feed_tasks.h"
 #include "shell/application.h"
+#include "shell/controls/line_edit_box.h"
 #include "shell/controls/transparent_label.h"
 #include "shell/main_window.h"
 
@@ -24,7 +23,7 @@ int main(int argc, char** argv) {
   qirvo::PrepareApplication();
   qirvo::Services services = qirvo::Services::At(argv[1]);
   services.ipLocation = qirvo::Services::At(argv[2]).ipLocation;
-  auto* window = qirvo::OpenQirvo(services, [](qirvo::MainWindow& w) { qirvo::StartFeed(w); });
+  auto* window = qirvo::OpenQirvo(services, [](qirvo::MainWindow& w) { w.StartFeed(); });
 
   QElapsedTimer clock;
   clock.start();
@@ -41,15 +40,16 @@ int main(int argc, char** argv) {
   probe.start(5);
 
   bool switched = true;
-  auto* domain = window->Control<QLineEdit>("编辑框_网站域名");
-  auto* query = window->Control<qirvo::TransparentLabel>("asdas");
-  const char* navigation[] = {"按钮_IP查询", "按钮_首页"};
+  const qirvo::WindowControls& controls = window->Controls();
+  auto* domain = controls.queries[qirvo::kDomainQuery].input;
+  auto* query = controls.queries[qirvo::kDomainQuery].press;
+  const int navigation[] = {1, 0};
   for (int round = 0; round < 4; ++round) {
     domain->setText(QStringLiteral("round%1.example").arg(round));
     emit query->pressed();
     QTest::qWait(300);
     const int page = round % 2 == 0 ? 1 : 0;
-    emit window->Control<qirvo::TransparentLabel>(navigation[round % 2])->pressed();
+    emit controls.navigation[navigation[round % 2]]->pressed();
     switched = switched && window->CurrentPage() == page && window->PendingLookups() == 1;
     while (window->PendingLookups() > 0) QTest::qWait(20);
   }

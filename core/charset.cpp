@@ -104,8 +104,6 @@ Bytes ConvertCharset(std::string_view in, const char* from, const char* to) {
   return out;
 }
 
-Bytes Utf8ToGb2312(std::string_view utf8) { return ConvertCharset(utf8, "UTF-8", "GB2312"); }
-
 Text Utf8ToGbk(std::string_view utf8) { return ConvertLossy(utf8, "UTF-8", "GBK", "?", true); }
 
 std::string GbkToUtf8(std::string_view gbk) {

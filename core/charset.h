@@ -11,8 +11,6 @@ namespace qirvo {
 // All or nothing: empty when any part of `in` is invalid in `from` or missing in `to`.
 Bytes ConvertCharset(std::string_view in, const char* from, const char* to);
 
-Bytes Utf8ToGb2312(std::string_view utf8);
-
 // For text typed by people: a character GBK cannot hold becomes "?", as a Windows ANSI
 // conversion would do; an invalid UTF-8 byte becomes "?" as well.
 Text Utf8ToGbk(std::string_view utf8);

@@ -27,6 +27,7 @@ struct Transfer {
   Bytes body;
   std::size_t maxBody;
   std::chrono::milliseconds idle;
+  const std::atomic<bool>* abandoned;
   Clock::time_point lastByte = Clock::now();
 };
 
@@ -62,7 +63,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   const auto* t = static_cast<Transfer*>(user);
-  return Clock::now() - t->lastByte > t->idle ? 1 : 0;
+  return *t->abandoned || Clock::now() - t->lastByte > t->idle ? 1 : 0;
 }
 
 size_t OnHeaderTouch(char*, size_t size, size_t count, void* user) {
@@ -139,11 +140,11 @@ Bytes CurlNetwork::Fetch(const Text& url) {
   // One handle per thread, reset between uses, saves setting up curl's caches each time.
   thread_local Easy easy;
   CURL* h = easy.h;
-  if (!h) return {};
+  if (!h || abandoned_) return {};
   curl_easy_reset(h);
 
   const std::string wire = EscapeUnsafeUrlBytes(url);
-  Transfer t{h, {}, limits_.maxBody, limits_.idle};
+  Transfer t{h, {}, limits_.maxBody, limits_.idle, &abandoned_};
   HeaderList headers;
   headers.Add("Accept: */*");
   headers.Add("Pragma: no-cache");
@@ -167,14 +168,20 @@ Bytes CurlNetwork::Fetch(const Text& url) {
 
   t.lastByte = Clock::now();
   curl_easy_perform(h);  // whatever the outcome, the bytes that arrived are the answer
+  if (abandoned_) return {};
   return std::move(t.body);
 }
 
 namespace {
 
 struct Probe {
+  const std::atomic<bool>* abandoned;
   bool headersDone = false;
 };
+
+int OnProbeProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return *static_cast<Probe*>(user)->abandoned ? 1 : 0;
+}
 
 size_t OnProbeHeader(char* data, size_t size, size_t count, void* user) {
   const size_t n = size * count;
@@ -189,8 +196,8 @@ size_t OnProbeBody(char*, size_t, size_t, void*) { return 0; }  // the body is n
 bool CurlNetwork::IsOnline() {
   if (!IsLoopbackUrl(probeUrl_) && !systemOnline_()) return false;
   Easy easy;  // the probe keeps a handle of its own
-  if (!easy.h) return false;
-  Probe probe;
+  if (!easy.h || abandoned_) return false;
+  Probe probe{&abandoned_};
   HeaderList headers;
   headers.Add("Pragma: no-cache");
   SetCommon(easy.h, EscapeUnsafeUrlBytes(probeUrl_), limits_.maxRedirects);
@@ -200,6 +207,9 @@ bool CurlNetwork::IsOnline() {
   curl_easy_setopt(easy.h, CURLOPT_HEADERFUNCTION, OnProbeHeader);
   curl_easy_setopt(easy.h, CURLOPT_HEADERDATA, &probe);
   curl_easy_setopt(easy.h, CURLOPT_WRITEFUNCTION, OnProbeBody);
+  curl_easy_setopt(easy.h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy.h, CURLOPT_XFERINFOFUNCTION, OnProbeProgress);
+  curl_easy_setopt(easy.h, CURLOPT_XFERINFODATA, &probe);
   curl_easy_perform(easy.h);
   return probe.headersDone;
 }

@@ -2,6 +2,7 @@
 // The one door to the outside world: fetching a page and asking whether we are online.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -16,6 +17,9 @@ class Network {
   // The body of a GET of `url`, whatever the status; empty when nothing could be read.
   virtual Bytes Fetch(const Text& url) = 0;
   virtual bool IsOnline() = 0;
+  // Ends every transfer under way, and every later one, at once and with nothing: whoever
+  // owned them is gone and must not be kept waiting for the network.
+  virtual void Abandon() {}
 };
 
 Text FetchText(Network& net, const Text& url);
@@ -41,11 +45,13 @@ class CurlNetwork : public Network {
 
   Bytes Fetch(const Text& url) override;
   bool IsOnline() override;
+  void Abandon() override { abandoned_ = true; }
 
  private:
   Text probeUrl_;
   FetchLimits limits_;
   std::function<bool()> systemOnline_;
+  std::atomic<bool> abandoned_ = false;
 };
 
 // Bytes that could split or break a request line go out as %XX; the rest as typed.

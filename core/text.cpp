@@ -33,8 +33,6 @@ Text BytesToText(Bytes&& b) {
   return std::move(b);
 }
 
-Bytes TextToBytes(const Text& t) { return t; }
-
 int Length(std::string_view t) { return static_cast<int>(t.size()); }
 
 bool Equal(std::string_view a, std::string_view b) { return a == b; }
@@ -83,12 +81,6 @@ int Find(std::string_view hay, std::string_view needle, bool ignoreCase) {
 Text Left(std::string_view t, int n) {
   if (n <= 0) return {};
   return Text(t.substr(0, static_cast<size_t>(n)));
-}
-
-Text Right(std::string_view t, int n) {
-  if (n <= 0) return {};
-  const size_t k = std::min(t.size(), static_cast<size_t>(n));
-  return Text(t.substr(t.size() - k));
 }
 
 }  // namespace qirvo

@@ -14,14 +14,12 @@ using Bytes = std::string;
 
 Text BytesToText(const Bytes& b);
 Text BytesToText(Bytes&& b);
-Bytes TextToBytes(const Text& t);
 
 int Length(std::string_view t);
 bool Equal(std::string_view a, std::string_view b);
 // Matches only at character starts: the byte after a lead byte (high bit set) is skipped.
 int Find(std::string_view hay, std::string_view needle, bool ignoreCase);
 Text Left(std::string_view t, int n);
-Text Right(std::string_view t, int n);
 
 template <typename... Parts>
 Text Concat(const Parts&... parts) {

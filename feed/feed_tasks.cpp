@@ -1,69 +1,49 @@
 // SPDX-License-Identifier: MIT
 #include "feed/feed_tasks.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QPointer>
-#include <QUrl>
 #include <pthread.h>
 
+#include <QCoreApplication>
 #include <thread>
 
 #include "feed/version_check.h"
-#include "shell/controls/transparent_label.h"
-#include "shell/main_window.h"
-#include "shell/text_boundary.h"
 
 namespace qirvo {
 namespace {
 
-QImage Decode(const Bytes& bytes) {
-  return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                          static_cast<int>(bytes.size()));
-}
-
-// Runs `apply` on the window's thread. The application object outlives every window, so
-// it is a safe place to post to; the QPointer inside `apply` tells whether the target is
-// still there when it runs.
+// Runs `apply` on the owner's thread if the owner still exists then. The application
+// object outlives every owner, so it is a safe place to post to from any thread.
 template <typename F>
-void OnWindowThread(F apply) {
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(apply), Qt::QueuedConnection);
+void HandOver(const QPointer<QObject>& owner, F apply) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [owner, apply = std::move(apply)] {
+        if (owner) apply();
+      },
+      Qt::QueuedConnection);
 }
 
 // Named, so the tasks can be told apart in a debugger or a process listing.
 void NameThisTask(const char* name) { pthread_setname_np(pthread_self(), name); }
 
-void LoadSlides(std::shared_ptr<Network> net, Text site, QPointer<Slideshow> show) {
+void RunSlides(const std::shared_ptr<Network>& net, const Services& services,
+               const FeedReceivers& to) {
   NameThisTask("qirvo-slides");
-  const QImage first = Decode(net->Fetch(site + "/hdp/hdp_1.jpg"));
-  const QImage second = Decode(net->Fetch(site + "/hdp/hdp_2.jpg"));
-  OnWindowThread([show, first, second] {
-    if (show) show->Loaded(first, second);
-  });
+  HandOver(to.owner, [slides = LoadSlides(*net, services), to] { to.slidesLoaded(slides); });
 }
 
-void RunVersionCheck(std::shared_ptr<Network> net, Services services,
-                     QPointer<TransparentLabel> line) {
+void RunVersionCheck(const std::shared_ptr<Network>& net, const Services& services,
+                     const FeedReceivers& to) {
   NameThisTask("qirvo-version");
-  const QString status = FromText(CheckVersion(*net, services));
-  OnWindowThread([line, status] {
-    if (line) line->SetText(status);
-  });
+  HandOver(to.owner, [status = CheckVersion(*net, services), to] { to.statusKnown(status); });
 }
 
 }  // namespace
 
-void StartFeed(MainWindow& window, SlidePeriods periods) {
-  const Services& services = window.ServiceAddresses();
-  auto* show = new Slideshow(window, periods);
-  const QUrl site(FromText(services.productSite) + "/");
-  QObject::connect(window.Control<TransparentLabel>("sfsd1f56ds1f6"), &TransparentLabel::pressed,
-                   show, [site] { QDesktopServices::openUrl(site); });
-
-  std::thread(LoadSlides, window.SharedNetwork(), services.productSite, QPointer(show)).detach();
-  std::thread(RunVersionCheck, window.SharedNetwork(), services,
-              QPointer(window.Control<TransparentLabel>("透明标签_下标题")))
-      .detach();
+void StartFeedTasks(std::shared_ptr<Network> net, const Services& services,
+                    const FeedReceivers& receivers) {
+  std::thread(RunSlides, net, services, receivers).detach();
+  std::thread(RunVersionCheck, std::move(net), services, receivers).detach();
 }
 
 }  // namespace qirvo

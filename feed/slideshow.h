@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The home page's two pictures, taking turns in their frame.
+// The slideshow's rhythm: which of the two pictures the frame shows, and when. It knows no
+// widget; whoever owns the frame follows its signals.
 #pragma once
 
 #include <QImage>
 #include <QObject>
 #include <QTimer>
-#include <array>
+
+#include "feed/slides.h"
 
 namespace qirvo {
-
-class MainWindow;
-class PeriodTimer;
-class PictureBox;
-class TransparentLabel;
 
 struct SlidePeriods {
   int firstPictureMs = 3000;  // picture 1 stays this long, then picture 2
@@ -22,21 +19,23 @@ struct SlidePeriods {
 class Slideshow : public QObject {
   Q_OBJECT
  public:
-  Slideshow(MainWindow& window, SlidePeriods periods);
+  explicit Slideshow(SlidePeriods periods = {}, QObject* parent = nullptr);
 
-  // Both downloads have ended; a null image is a slot left empty.
-  void Loaded(const QImage& first, const QImage& second);
-  // Picture 1 now, picture 2 a little later; the window keeps working meanwhile.
-  void ShowSlides();
+  // Both downloads have ended: picture 1 now, picture 2 a little later.
+  void Loaded(const Slides& slides);
+  // The turn timer ticked: the same again.
+  void Turn();
+
+ signals:
+  void loaded();                          // the loading note can go
+  void showPicture(const QImage& image);  // the frame shows this now (null: nothing)
+  void turnEvery(int periodMs);           // the turn timer runs with this period
 
  private:
   void ShowSecond();
 
-  PictureBox* frame_;
-  TransparentLabel* loading_;
-  PeriodTimer* timer_;
   SlidePeriods periods_;
-  std::array<QImage, 2> pictures_;
+  Slides slides_;
   QTimer second_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "core/charset.h"
 #include "core/extract.h"
+#include "lookups/messages.h"
 
 namespace qirvo {
 namespace {
@@ -17,11 +18,9 @@ struct Texts {
   Text unresolvable = Gbk("该地址无法解析为Ip");
   Text emptyDomain = Gbk("请输入网站域名地址！");
   Text emptyIp = Gbk("错误,请输入IP地址！");
-  Text offline = Gbk("错误,请检查你的网络设置！");
   Text invalidDomain = Gbk("错误,无效的域名无效的IP地址！");
   Text unresolvableMessage = Gbk("错误,该地址无法解析为Ip！");
   Text invalidIp = Gbk("错误,无效的IP地址！");
-  Text retry = Gbk("错误,请重新查询！");
   Text domainLabel = Gbk("所查域名：");
   Text ipLabel = Gbk("\r\n\r\n所查IP：");
   Text firstIpLabel = Gbk("所查IP：");
@@ -39,7 +38,7 @@ Text FetchLocationPage(const Text& input, Network& net, const Services& services
 Text LookupDomain(const Text& domain, Network& net, const Services& services) {
   const Texts& t = T();
   if (domain.empty()) return t.emptyDomain;
-  if (!net.IsOnline()) return t.offline;
+  if (!net.IsOnline()) return OfflineMessage();
   const Text page = FetchLocationPage(domain, net, services);
   const Text ip = ExtractBetween(page, t.ipLeft, t.ipRight);
   if (ip.empty()) return t.invalidDomain;
@@ -53,10 +52,10 @@ Text LookupDomain(const Text& domain, Network& net, const Services& services) {
 Text LookupIp(const Text& address, Network& net, const Services& services) {
   const Texts& t = T();
   if (address.empty()) return t.emptyIp;
-  if (!net.IsOnline()) return t.offline;
+  if (!net.IsOnline()) return OfflineMessage();
   const Text page = FetchLocationPage(address, net, services);
   // Nothing fetched at all is a failed query, not a location that happens to be empty.
-  if (page.empty()) return t.retry;
+  if (page.empty()) return RetryMessage();
   const Text location = ExtractBetween(page, t.ipLocationLeft, t.locationRight);
   if (Equal(location, "()")) return t.invalidIp;
   return Concat(t.firstIpLabel, address, t.locationLabel, location);

@@ -3,6 +3,7 @@
 
 #include "core/charset.h"
 #include "core/extract.h"
+#include "lookups/messages.h"
 
 namespace qirvo {
 namespace {
@@ -11,7 +12,6 @@ struct Texts {
   Text empty = Gbk("错误,请输入QQ帐号！");
   Text tooShort = Gbk("错误,帐号不能少于5字数！");
   Text tooLong = Gbk("错误,帐号不能大于11字数！");
-  Text retry = Gbk("错误,请重新查询！");
   Text bang = Gbk("！\r\n\r\n");
 };
 
@@ -27,7 +27,7 @@ Text LookupQqFortune(const Text& number, Network& net, const Services& services)
 
   const Text page = FetchText(net, QueryUrl(services.fortune, "/msn.asp?qq=", number));
   // Nothing fetched is a failed query; a page without the markers still gets the frame.
-  if (page.empty()) return t.retry;
+  if (page.empty()) return RetryMessage();
   const Text verdict = ExtractBetween(page, "<p><span class=\"bred\">", "</span><span class=\"bblue\">");
   const Text rating = ExtractBetween(page, "]</span><span class=\"bblue\">", "</span></p>");
   // The explanation is the paragraph right after the line where the rating closes its own.

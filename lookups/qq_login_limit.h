@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/network.h"
-#include "lookups/services.h"
+#include "core/services.h"
 
 namespace qirvo {
 

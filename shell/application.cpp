@@ -7,6 +7,9 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "core/network.h"
 #include "shell/main_window.h"
@@ -59,6 +62,10 @@ void RunQirvo(int& argc, char** argv, const Services& services,
 void ExecAndEnd() {
   const int code = QApplication::exec();
   std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+  // _Exit skips the leak check that a normal exit runs; sanitizer builds still want it.
+  __lsan_do_leak_check();
+#endif
   std::_Exit(code);
 }
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "lookups/services.h"
+#include "core/services.h"
 
 class QWidget;
 

@@ -1,40 +1,61 @@
 // SPDX-License-Identifier: MIT
 #include "shell/lookup_worker.h"
 
+#include <pthread.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace qirvo {
 
-LookupWorker::LookupWorker() : thread_([this] { Run(); }) {}
+// Shared by the worker and its thread, so the thread can outlive the worker.
+struct LookupWorker::Queue {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> jobs;
+  bool stopping = false;
+};
+
+namespace {
+
+void Run(const std::shared_ptr<LookupWorker::Queue>& q) {
+  pthread_setname_np(pthread_self(), "qirvo-lookups");
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock lock(q->mutex);
+      q->wake.wait(lock, [&] { return q->stopping || !q->jobs.empty(); });
+      if (q->stopping) return;
+      job = std::move(q->jobs.front());
+      q->jobs.pop_front();
+    }
+    job();
+  }
+}
+
+}  // namespace
+
+LookupWorker::LookupWorker() : queue_(std::make_shared<Queue>()) {
+  std::thread(Run, queue_).detach();
+}
 
 LookupWorker::~LookupWorker() {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    jobs_.clear();
+    std::lock_guard lock(queue_->mutex);
+    queue_->stopping = true;
+    queue_->jobs.clear();
   }
-  wake_.notify_one();
-  thread_.join();
+  queue_->wake.notify_one();
 }
 
 void LookupWorker::Post(std::function<void()> job) {
   {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    std::lock_guard lock(queue_->mutex);
+    queue_->jobs.push_back(std::move(job));
   }
-  wake_.notify_one();
-}
-
-void LookupWorker::Run() {
-  for (;;) {
-    std::function<void()> job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    job();
-  }
+  queue_->wake.notify_one();
 }
 
 }  // namespace qirvo

@@ -2,32 +2,26 @@
 // Runs lookups one after another, in the order they were asked for, away from the window.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace qirvo {
 
 class LookupWorker {
  public:
   LookupWorker();
-  // Finishes the job under way, drops the rest.
+  // Drops the jobs not yet started. A job under way ends on its own thread; nobody waits
+  // for it, so a stalled fetch never holds up the window's end.
   ~LookupWorker();
   LookupWorker(const LookupWorker&) = delete;
   LookupWorker& operator=(const LookupWorker&) = delete;
 
   void Post(std::function<void()> job);
 
- private:
-  void Run();
+  struct Queue;
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
-  bool stopping_ = false;
-  std::thread thread_;
+ private:
+  std::shared_ptr<Queue> queue_;
 };
 
 }  // namespace qirvo

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "feed/feed_tasks.h"
-#include "lookups/services.h"
+#include "core/services.h"
 #include "shell/application.h"
+#include "shell/main_window.h"
 
 int main(int argc, char** argv) {
   qirvo::RunQirvo(argc, argv, qirvo::Services::Production(),
-                  [](qirvo::MainWindow& window) { qirvo::StartFeed(window); });
+                  [](qirvo::MainWindow& window) { window.StartFeed(); });
 }

@@ -14,6 +14,7 @@
 #include "shell/controls/page_container.h"
 #include "shell/controls/text_edit_box.h"
 #include "shell/controls/transparent_label.h"
+#include "shell/feed_view.h"
 #include "shell/lookup_worker.h"
 #include "shell/text_boundary.h"
 #include "shell/texts.h"
@@ -25,57 +26,59 @@ MainWindow::MainWindow(Services services, std::shared_ptr<Network> network, QWid
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       services_(std::move(services)),
       network_(std::move(network)),
+      byName_(BuildControls(this)),
+      controls_(WindowControls::From(byName_)),
       worker_(std::make_unique<LookupWorker>()) {
   setWindowTitle(QString::fromUtf8(kProductName));
   setFixedSize(788, 469);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  controls_ = BuildControls(this);
-  Control<TransparentLabel>("透明标签_下标题")
-      ->SetText(FromText(StatusChecking(services_)));
+  controls_.status->SetText(FromText(StatusChecking(services_)));
   SetSkin(0);
   WireFrame();
-  WireQuery("asdas", "编辑框_网站域名", "编辑框_信息1", LookupDomain);
-  WireQuery("asdas1", "编辑框_IP查询", "编辑框_信息2", LookupIp);
-  WireQuery("asdas2", "编辑框_号码吉凶", "编辑框_信息3", LookupQqFortune);
-  WireQuery("asdas3", "编辑框_冻结", "编辑框_信息4", CheckQqLoginLimit);
+  const Lookup lookups[kQueryCount] = {LookupDomain, LookupIp, LookupQqFortune,
+                                       CheckQqLoginLimit};
+  for (int q = 0; q < kQueryCount; ++q) WireQuery(controls_.queries[q], lookups[q]);
 }
 
-// The worker goes first, so no lookup can post a result to a window being torn down.
-MainWindow::~MainWindow() { worker_.reset(); }
+// Whatever the lookups and feed tasks still wait for is abandoned: no one is left to show it.
+MainWindow::~MainWindow() {
+  network_->Abandon();
+  if (pendingLookups_ > 0) QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::StartFeed(SlidePeriods periods) {
+  ShowFeed(controls_, network_, services_, periods, this);
+}
 
 void MainWindow::WireFrame() {
-  const char* navigation[] = {"按钮_首页", "按钮_IP查询", "按钮_号码吉凶", "按钮_冻结查询",
-                              "按钮_提取IP"};
-  for (int page = 0; page < 5; ++page)
-    connect(Control<TransparentLabel>(navigation[page]), &TransparentLabel::pressed, this,
+  for (int page = 0; page < static_cast<int>(controls_.navigation.size()); ++page)
+    connect(controls_.navigation[page], &TransparentLabel::pressed, this,
             [this, page] { ShowPage(page); });
-  connect(Control<TransparentLabel>("最小化程序"), &TransparentLabel::pressed, this,
-          &MainWindow::Minimise);
+  connect(controls_.minimise, &TransparentLabel::pressed, this, &MainWindow::Minimise);
   // Ends the event loop; the program entry then ends the process at once.
-  connect(Control<TransparentLabel>("关闭程序"), &TransparentLabel::pressed, this,
-          [] { QCoreApplication::exit(0); });
+  connect(controls_.close, &TransparentLabel::pressed, this, [] { QCoreApplication::exit(0); });
 }
 
-void MainWindow::WireQuery(const char* label, const char* input, const char* result,
-                           Lookup lookup) {
-  auto* in = Control<LineEditBox>(input);
-  auto* out = Control<TextEditBox>(result);
-  auto run = [this, lookup, in, out] { RunQuery(lookup, in, out); };
-  connect(Control<TransparentLabel>(label), &TransparentLabel::pressed, this, run);
+void MainWindow::WireQuery(const QueryControls& query, Lookup lookup) {
+  auto run = [this, lookup, query] { RunQuery(lookup, query); };
+  connect(query.press, &TransparentLabel::pressed, this, run);
   // Enter in the input box does exactly what the press does, for keyboard users.
-  connect(in, &QLineEdit::returnPressed, this, run);
+  connect(query.input, &QLineEdit::returnPressed, this, run);
 }
 
-void MainWindow::RunQuery(Lookup lookup, LineEditBox* input, TextEditBox* result) {
+void MainWindow::RunQuery(Lookup lookup, const QueryControls& query) {
   if (pendingLookups_++ == 0) QApplication::setOverrideCursor(Qt::BusyCursor);
-  // The input is read now, at the press; the lookup itself runs on the worker.
-  worker_->Post([this, lookup, text = ToText(input->text()), target = QPointer(result)] {
-    const QString shown = FromText(lookup(text, *network_, services_));
+  // The input is read now, at the press; the lookup itself runs on the worker. The job
+  // holds what it needs by value, so it may outlive the window.
+  worker_->Post([lookup, input = ToText(query.input->text()), net = network_,
+                 services = services_, window = QPointer(this), target = QPointer(query.result)] {
+    const QString shown = FromText(lookup(input, *net, services));
     QMetaObject::invokeMethod(
-        this,
-        [this, target, shown] {
+        QCoreApplication::instance(),
+        [window, target, shown] {
+          if (!window) return;
           if (target) target->setPlainText(shown);
-          LookupDone();
+          window->LookupDone();
         },
         Qt::QueuedConnection);
   });
@@ -83,16 +86,15 @@ void MainWindow::RunQuery(Lookup lookup, LineEditBox* input, TextEditBox* result
 
 void MainWindow::LookupDone() {
   if (--pendingLookups_ == 0) QApplication::restoreOverrideCursor();
-  emit lookupWritten();
 }
 
 void MainWindow::ShowPage(int n) {
   SetSkin(n);
-  Control<PageContainer>(kPageContainer)->SetCurrentPage(n);
+  controls_.pages->SetCurrentPage(n);
 }
 
 int MainWindow::CurrentPage() const {
-  return Control<PageContainer>(kPageContainer)->CurrentPage();
+  return controls_.pages->CurrentPage();
 }
 
 void MainWindow::SetSkin(int n) {

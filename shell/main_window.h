@@ -10,14 +10,14 @@
 #include <memory>
 
 #include "core/network.h"
-#include "lookups/services.h"
+#include "core/services.h"
+#include "feed/slideshow.h"
 #include "shell/controls/window_mover.h"
+#include "shell/window_controls.h"
 
 namespace qirvo {
 
-class LineEditBox;
 class LookupWorker;
-class TextEditBox;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -27,10 +27,9 @@ class MainWindow : public QWidget {
   MainWindow(Services services, std::shared_ptr<Network> network, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  template <typename T>
-  T* Control(const QString& name) const {
-    return qobject_cast<T*>(controls_.value(name));
-  }
+  const WindowControls& Controls() const { return controls_; }
+  // Any control by its name in the table; null for a name the table does not hold.
+  QObject* ControlNamed(const QString& name) const { return byName_.value(name); }
 
   void ShowPage(int n);
   void SetSkin(int n);
@@ -41,12 +40,8 @@ class MainWindow : public QWidget {
 
   // Runs once, when the window is first shown, before the user can act.
   void SetOnCreated(std::function<void(MainWindow&)> hook) { onCreated_ = std::move(hook); }
-
-  const Services& ServiceAddresses() const { return services_; }
-  std::shared_ptr<Network> SharedNetwork() const { return network_; }
-
- signals:
-  void lookupWritten();
+  // Starts the slideshow and the version check against the window's services.
+  void StartFeed(SlidePeriods periods = {});
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -58,13 +53,14 @@ class MainWindow : public QWidget {
  private:
   void OnWindowCreated();
   void WireFrame();
-  void WireQuery(const char* label, const char* input, const char* result, Lookup lookup);
-  void RunQuery(Lookup lookup, LineEditBox* input, TextEditBox* result);
+  void WireQuery(const QueryControls& query, Lookup lookup);
+  void RunQuery(Lookup lookup, const QueryControls& query);
   void LookupDone();
 
   Services services_;
   std::shared_ptr<Network> network_;
-  QHash<QString, QObject*> controls_;
+  QHash<QString, QObject*> byName_;
+  WindowControls controls_;
   std::array<QPixmap, 5> skins_;
   int skin_ = -1;
   bool created_ = false;

@@ -4,12 +4,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <memory>
 
 #include "core/network.h"
-#include "feed/feed_tasks.h"
 #include "shell/application.h"
+#include "shell/controls/line_edit_box.h"
 #include "shell/controls/transparent_label.h"
 #include "shell/main_window.h"
 #include "tools/services_emulator.h"
@@ -32,25 +31,19 @@ int main(int argc, char** argv) {
   qirvo::ServicesEmulator emulator;
   const auto services = qirvo::Services::At(emulator.Base());
   qirvo::MainWindow window(services, std::make_shared<qirvo::CurlNetwork>(services.probe));
-  window.SetOnCreated([](qirvo::MainWindow& w) { qirvo::StartFeed(w); });
+  window.SetOnCreated([](qirvo::MainWindow& w) { w.StartFeed(); });
   window.show();
 
-  const struct {
-    const char* input;
-    const char* typed;
-    const char* label;
-  } queries[] = {{"编辑框_网站域名", "www.qq.com", "asdas"},
-                 {"编辑框_IP查询", "8.8.8.8", "asdas1"},
-                 {"编辑框_号码吉凶", "12345", "asdas2"},
-                 {"编辑框_冻结", "10001", "asdas3"}};
-  for (const auto& q : queries) {
-    window.Control<QLineEdit>(QString::fromUtf8(q.input))->setText(QString::fromUtf8(q.typed));
-    emit window.Control<qirvo::TransparentLabel>(QString::fromUtf8(q.label))->pressed();
+  const auto& controls = window.Controls();
+  const char* typed[qirvo::kQueryCount] = {"www.qq.com", "8.8.8.8", "12345", "10001"};
+  for (int q = 0; q < qirvo::kQueryCount; ++q) {
+    controls.queries[q].input->setText(QString::fromUtf8(typed[q]));
+    emit controls.queries[q].press->pressed();
   }
-  auto* status = window.Control<qirvo::TransparentLabel>("透明标签_下标题");
+  auto* status = controls.status;
   WaitUntil([&] {
     return window.PendingLookups() == 0 && !status->Text().endsWith("...") &&
-           window.Control<QWidget>("透明标签_kdp")->isHidden();
+           controls.slideLoading->isHidden();
   });
 
   const char* names[] = {"home", "ip-query", "fortune", "freeze", "extract-ip"};

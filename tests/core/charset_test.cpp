@@ -14,14 +14,14 @@ struct ConversionCase {
   std::string expected;
 };
 
-class Utf8ToGb2312Table : public testing::TestWithParam<ConversionCase> {};
+class Utf8ToGb2312Conversion : public testing::TestWithParam<ConversionCase> {};
 
-TEST_P(Utf8ToGb2312Table, ConvertsAllOrNothing) {
-  EXPECT_EQ(Utf8ToGb2312(GetParam().in), GetParam().expected);
+TEST_P(Utf8ToGb2312Conversion, ConvertsAllOrNothing) {
+  EXPECT_EQ(ConvertCharset(GetParam().in, "UTF-8", "GB2312"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8ToGb2312Table,
+    Cases, Utf8ToGb2312Conversion,
     testing::Values(
         ConversionCase{"Ascii", "QQ 123", "QQ 123"},
         ConversionCase{"Chinese", "\xE4\xBD\xA0\xE5\xA5\xBD", "\xC4\xE3\xBA\xC3"},  // 你好

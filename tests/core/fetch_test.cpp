@@ -107,6 +107,36 @@ TEST(Fetch, EndsASilentTransferWithWhatArrived) {
   EXPECT_EQ(net.Fetch(silent.Base() + "/"), "");
 }
 
+// Holds a connection open, saying nothing, until the client hangs up (or 20 s pass).
+void HoldUntilHangUp(int fd, const std::string&) {
+  pollfd p{fd, POLLIN, 0};
+  char c;
+  if (::poll(&p, 1, 20'000) == 1) ::recv(fd, &c, 1, 0);
+}
+
+TEST(Fetch, AbandonEndsStalledTransfersAndLaterOnesWithNothing) {
+  RawServer partial([](int fd, const std::string& request) {
+    RawServer::Send(fd, "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nfirst");
+    HoldUntilHangUp(fd, request);
+  });
+  RawServer silent(HoldUntilHangUp);
+  CurlNetwork net(silent.Base() + "/", FetchLimits{}, [] { return true; });  // 30 s idle limit
+  const auto start = std::chrono::steady_clock::now();
+  Bytes fetched = "unset";
+  bool online = true;
+  std::thread fetching([&] { fetched = net.Fetch(partial.Base() + "/"); });
+  std::thread probing([&] { online = net.IsOnline(); });
+  std::this_thread::sleep_for(300ms);
+  net.Abandon();
+  fetching.join();
+  probing.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);  // not the 30 s or 10 s limits
+  EXPECT_EQ(fetched, "");
+  EXPECT_FALSE(online);
+  EXPECT_EQ(net.Fetch(partial.Base() + "/"), "");
+  EXPECT_EQ(partial.Requests().size(), 1u);  // the later fetch never went out
+}
+
 TEST(Fetch, StopsAtTheSizeCapWithTheFirstBytes) {
   const std::string big = std::string(32u << 20, 'x') + std::string(1u << 20, 'y');
   HttpServer server([&](httplib::Server& s) {

@@ -78,15 +78,11 @@ TEST(Find, AdversarialInputsGiveTheRightAnswer) {
   EXPECT_EQ(Find(pairs + "x" + needle, needle, false), static_cast<int>(pairs.size()) + 2);
 }
 
-TEST(Primitives, LeftAndRightClampTheirCount) {
+TEST(Primitives, LeftClampsItsCount) {
   EXPECT_EQ(Left("abc", 0), "");
   EXPECT_EQ(Left("abc", -1), "");
   EXPECT_EQ(Left("abc", 2), "ab");
   EXPECT_EQ(Left("abc", 9), "abc");
-  EXPECT_EQ(Right("abc", -1), "");
-  EXPECT_EQ(Right("abc", 0), "");
-  EXPECT_EQ(Right("abc", 2), "bc");
-  EXPECT_EQ(Right("abc", 9), "abc");
 }
 
 TEST(Primitives, LengthEqualAndConcatWorkOnBytes) {
@@ -101,7 +97,6 @@ TEST(Primitives, BytesToTextStopsAtTheFirstNul) {
   EXPECT_EQ(BytesToText(Bytes("ab\0cd", 5)), "ab");
   EXPECT_EQ(BytesToText(Bytes("abc")), "abc");
   EXPECT_EQ(BytesToText(Bytes()), "");
-  EXPECT_EQ(TextToBytes("abc"), Bytes("abc"));
 }
 
 }  // namespace

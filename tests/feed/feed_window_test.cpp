@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "feed/feed_tasks.h"
 #include "shell/application.h"
 #include "shell/controls/period_timer.h"
 #include "shell/controls/picture_box.h"
@@ -70,15 +69,16 @@ class FeedTest : public testing::Test {
     limits.probe = 1s;
     window_ = std::make_unique<MainWindow>(services,
                                            std::make_shared<CurlNetwork>(services.probe, limits));
-    window_->SetOnCreated([periods](MainWindow& w) { StartFeed(w, periods); });
+    window_->SetOnCreated([periods](MainWindow& w) { w.StartFeed(periods); });
     loadingHidden_ = new HideStamp(Loading());
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }
 
-  PictureBox* Frame() const { return window_->Control<PictureBox>("图片框_幻灯片"); }
-  TransparentLabel* Loading() const { return window_->Control<TransparentLabel>("透明标签_kdp"); }
-  PeriodTimer* Timer() const { return window_->Control<PeriodTimer>("时钟_hdp"); }
+  PictureBox* Frame() const { return window_->Controls().slideFrame; }
+  TransparentLabel* Loading() const { return window_->Controls().slideLoading; }
+  PeriodTimer* Timer() const { return window_->Controls().slideTimer; }
+  TransparentLabel* Status() const { return window_->Controls().status; }
   bool Shows(const QImage& picture) const { return Frame()->Image() == picture; }
 
   std::unique_ptr<MainWindow> window_;
@@ -121,7 +121,7 @@ TEST_F(FeedTest, FailedDownloadsLeaveTheFrameEmptyButTheTimerRuns) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Timer()->Period() == 300; }, 5000));
   EXPECT_TRUE(Loading()->isHidden());
   EXPECT_TRUE(Frame()->Image().isNull());
-  EXPECT_EQ(window_->Control<TransparentLabel>("透明标签_下标题")->Text().right(14),
+  EXPECT_EQ(Status()->Text().right(14),
             QStringLiteral("获取失败,请重新打开本软件！"));
 }
 
@@ -164,7 +164,7 @@ TEST_F(FeedTest, AClickWhileLoadingOpensTheSite) {
   QDesktopServices::setUrlHandler("http", &browser, "Open");
   test::RawServer stalled(Stall);
   Open(stalled.Base(), {});
-  auto* click = window_->Control<QWidget>("sfsd1f56ds1f6");
+  auto* click = window_->Controls().slideLink;
   const QPoint centre = click->mapTo(window_.get(), click->rect().center());
   QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, centre);
   QDesktopServices::unsetUrlHandler("http");
@@ -176,7 +176,7 @@ TEST_F(FeedTest, StatusLineKeepsItsFirstTextWhileTheCheckRuns) {
   test::RawServer stalled(Stall);
   Open(stalled.Base(), {});
   QTest::qWait(300);
-  EXPECT_TRUE(window_->Control<TransparentLabel>("透明标签_下标题")
+  EXPECT_TRUE(Status()
                   ->Text()
                   .endsWith(QStringLiteral("最新版本:正在检测中,请销等...")));
 }
@@ -184,7 +184,7 @@ TEST_F(FeedTest, StatusLineKeepsItsFirstTextWhileTheCheckRuns) {
 TEST_F(FeedTest, StatusLineIsWrittenOnceTheCheckEnds) {
   ServicesEmulator site;
   Open(site.Base(), {});
-  auto* line = window_->Control<TransparentLabel>("透明标签_下标题");
+  auto* line = Status();
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return line->Text().endsWith(QStringLiteral("最新版本:1.0 - 目前是最新版本！")); }, 5000));
 }
@@ -195,7 +195,7 @@ TEST_F(FeedTest, ClosingWhileBothDownloadsStallEndsAtOnce) {
       {
         test::RawServer stalled(Stall);
         Open(stalled.Base(), {});
-        auto* close = window_->Control<QWidget>("关闭程序");
+        auto* close = window_->Controls().close;
         QTimer::singleShot(300, [&] {
           QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {},
                             close->mapTo(window_.get(), close->rect().center()));

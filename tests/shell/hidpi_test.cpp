@@ -24,7 +24,7 @@ TEST(HighDensity, KeepsTheLayoutAndDrawsWholePictures) {
   EXPECT_EQ(shot.size(), QSize(1576, 938));
 
   // The input frame's border runs along its last column: it must be drawn, not cut off.
-  auto* frame = window.Control<PictureBox>("图片框_网站域名");
+  auto* frame = qobject_cast<PictureBox*>(window.ControlNamed("图片框_网站域名"));
   const QPoint corner = frame->mapTo(&window, QPoint(frame->width() - 1, frame->height() / 2));
   const QColor border = shot.pixelColor(corner * 2 + QPoint(1, 0));
   const QColor inside = shot.pixelColor(corner * 2 - QPoint(6, 0));

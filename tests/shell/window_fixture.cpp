@@ -62,8 +62,13 @@ WindowTest::~WindowTest() {
 }
 
 QPoint WindowTest::CentreOf(const char* name) const {
-  auto* w = window_->Control<QWidget>(QString::fromUtf8(name));
-  return w->mapTo(window_.get(), w->rect().center());
+  auto* w = qobject_cast<QWidget*>(window_->ControlNamed(QString::fromUtf8(name)));
+  EXPECT_NE(w, nullptr) << name;
+  return CentreOf(w);
+}
+
+QPoint WindowTest::CentreOf(const QWidget* control) const {
+  return control->mapTo(window_.get(), control->rect().center());
 }
 
 void WindowTest::PressAt(QPoint windowPoint) const {

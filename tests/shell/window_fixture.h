@@ -38,7 +38,7 @@ class WindowTest : public testing::Test {
 
   template <typename T>
   T* Get(const char* name) const {
-    T* control = window_->Control<T>(QString::fromUtf8(name));
+    T* control = qobject_cast<T*>(window_->ControlNamed(QString::fromUtf8(name)));
     EXPECT_NE(control, nullptr) << name;
     return control;
   }
@@ -47,8 +47,12 @@ class WindowTest : public testing::Test {
   // A left-button press (then release) at a point of the window, delivered as the
   // platform would: to the topmost control under it.
   void PressAt(QPoint windowPoint) const;
+  QPoint CentreOf(const QWidget* control) const;
   void Press(const char* name) const { PressAt(CentreOf(name)); }
+  void Press(const QWidget* control) const { PressAt(CentreOf(control)); }
   bool WaitForLookups(int timeoutMs = 10000) const;
+  const WindowControls& Controls() const { return window_->Controls(); }
+  const QueryControls& QueryOf(qirvo::Query q) const { return Controls().queries[q]; }
 
   ServicesServer services_;
   std::unique_ptr<MainWindow> window_;

@@ -56,12 +56,12 @@ TEST_F(WindowTest, HoldsTheSixtySixControlsOfTheLayout) {
   for (const ControlRow& row : WindowLayout()) {
     SCOPED_TRACE(row.name);
     EXPECT_TRUE(names.insert(row.name).second) << "name used twice";
-    QObject* o = window_->Control<QObject>(QString::fromUtf8(row.name));
+    QObject* o = window_->ControlNamed(QString::fromUtf8(row.name));
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->objectName(), QString::fromUtf8(row.name));
     EXPECT_TRUE(HasKind(o, row.kind));
     const QObject* expectedParent = row.page >= 0 ? container->Page(row.page)
-                                    : row.parent ? window_->Control<QObject>(QString::fromUtf8(row.parent))
+                                    : row.parent ? window_->ControlNamed(QString::fromUtf8(row.parent))
                                                  : window_.get();
     EXPECT_EQ(o->parent(), expectedParent);
     auto* w = qobject_cast<QWidget*>(o);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "lookups/services.h"
+#include "core/services.h"
 
 namespace qirvo {
 

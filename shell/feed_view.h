@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// Shows what the product-site feed brings: the slideshow in its frame, the version in the
+// status line.
+#pragma once
+
+#include <memory>
+
+#include "core/network.h"
+#include "core/services.h"
+#include "feed/slideshow.h"
+#include "shell/window_controls.h"
+
+class QObject;
+
+namespace qirvo {
+
+// Wires the slideshow to its controls and starts the feed's tasks; their results are
+// applied on `owner`'s thread while `owner` lives.
+void ShowFeed(const WindowControls& controls, std::shared_ptr<Network> net,
+              const Services& services, SlidePeriods periods, QObject* owner);
+
+}  // namespace qirvo
