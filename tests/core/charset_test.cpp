@@ -8,6 +8,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 struct ConversionCase {
   const char* name;
   std::string in;

@@ -10,6 +10,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 struct ExtractCase {
   const char* name;
   std::string text, left, right, expected;

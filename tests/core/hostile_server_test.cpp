@@ -15,6 +15,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 using namespace std::chrono_literals;
 using test::RawServer;
 

@@ -18,6 +18,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 using namespace std::chrono_literals;
 using test::HttpResponse;
 using test::RawServer;

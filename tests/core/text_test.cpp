@@ -11,6 +11,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 struct FindCase {
   const char* name;
   std::string hay;

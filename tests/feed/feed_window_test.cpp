@@ -16,6 +16,7 @@
 #include "shell/controls/picture_box.h"
 #include "shell/controls/transparent_label.h"
 #include "shell/main_window.h"
+#include "tests/support/exit_clock.h"
 #include "tests/support/loopback.h"
 #include "tools/services_emulator.h"
 
@@ -196,13 +197,14 @@ TEST_F(FeedTest, ClosingWhileBothDownloadsStallEndsAtOnce) {
         test::RawServer stalled(Stall);
         Open(stalled.Base(), {});
         auto* close = window_->Controls().close;
-        QTimer::singleShot(300, [&] {
+        test::ExitClock::PressLater(300, [&] {
           QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {},
                             close->mapTo(window_.get(), close->rect().center()));
         });
         ExecAndEnd();
       },
       testing::ExitedWithCode(0), "");
+  EXPECT_LT(test::ExitClock::SinceStamp(), 1s);
 }
 
 }  // namespace

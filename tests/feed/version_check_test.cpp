@@ -10,6 +10,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 struct VersionCase {
   const char* name;
   std::string file;  // UTF-8 here, GBK on the wire; empty: nothing can be fetched

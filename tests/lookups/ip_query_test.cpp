@@ -14,6 +14,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 using namespace std::chrono_literals;
 
 std::string LocationPage(std::string_view ip, std::string_view location) {

@@ -13,6 +13,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 const std::string kReading =
     "<html><body>\r\n<p><span class=\"bred\">数理：[吉]</span><span class=\"bblue\">富贵荣华"
     "</span></p>\r\n<p>此数大吉，万事如意。</p>\r\n</body></html>";

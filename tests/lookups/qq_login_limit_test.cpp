@@ -13,6 +13,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 // UTF-8 pages by account, as the security centre sends them; others get an empty body.
 const std::map<std::string, std::string>& Pages() {
   static const std::map<std::string, std::string> pages = {

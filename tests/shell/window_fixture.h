@@ -9,7 +9,12 @@
 #include <atomic>
 #include <memory>
 
+#include "shell/controls/line_edit_box.h"
+#include "shell/controls/page_container.h"
+#include "shell/controls/text_edit_box.h"
+#include "shell/controls/transparent_label.h"
 #include "shell/main_window.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/loopback.h"
 
 namespace qirvo::test {

@@ -26,6 +26,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 using test::WindowTest;
 
 bool HasKind(QObject* o, ControlKind kind) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
+#include <ostream>
 #include <string>
 
 namespace qirvo::test {
@@ -14,5 +16,17 @@ struct ByName {
     return row.param.name;
   }
 };
+
+template <typename Row>
+concept NamedRow = requires(const Row& r) {
+  { std::string(r.name) };
+};
+
+// A failed row prints as its name, which finds it in its table, instead of a dump of bytes.
+// Test files bring it into the namespace of their rows with `using test::PrintTo;`.
+template <NamedRow Row>
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << "row " << row.name;
+}
 
 }  // namespace qirvo::test

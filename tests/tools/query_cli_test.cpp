@@ -15,6 +15,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 using testing::HasSubstr;
 using testing::StartsWith;
 

@@ -12,6 +12,8 @@
 namespace qirvo {
 namespace {
 
+using test::PrintTo;
+
 struct DemoCase {
   const char* name;
   std::vector<std::string> command;
