@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < std::atoi(argv[2]); ++i) {
     const auto start = std::chrono::steady_clock::now();
     size = net.Fetch(argv[1]).size();
-    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    seconds.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(seconds.begin(), seconds.end());
   std::printf("%zu %.6f\n", size, seconds[seconds.size() / 2]);

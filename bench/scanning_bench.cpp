@@ -13,12 +13,14 @@ constexpr size_t kPageSize = 16u << 20;
 
 const Text& LargePage() {
   static const Text page = [] {
-    const Text row = Gbk("<tr><td class=\"l\">北京市 海淀区</td><td>电信</td><td>ADSL</td></tr>\r\n");
+    const Text row =
+        Gbk("<tr><td class=\"l\">北京市 海淀区</td><td>电信</td><td>ADSL</td></tr>\r\n");
     Text p;
     p.reserve(kPageSize + 256);
     while (p.size() < kPageSize) p += row;
-    p += Gbk("<p>所查IP地址是：<span class=\"bred\">1.2.3.4</span>，&nbsp;属于：<span "
-             "class=\"bred\">中国 北京市</span></p>");
+    p +=
+        Gbk("<p>所查IP地址是：<span class=\"bred\">1.2.3.4</span>，&nbsp;属于：<span "
+            "class=\"bred\">中国 北京市</span></p>");
     return p;
   }();
   return page;
@@ -57,7 +59,10 @@ void BM_ExtractBetweenAdversarialFlood(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ExtractBetween(hay, "[", right));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * hay.size()));
 }
-BENCHMARK(BM_ExtractBetweenAdversarialFlood)->Arg(kPageSize / 4)->Arg(kPageSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractBetweenAdversarialFlood)
+    ->Arg(kPageSize / 4)
+    ->Arg(kPageSize)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qirvo

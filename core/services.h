@@ -7,10 +7,10 @@
 namespace qirvo {
 
 struct Services {
-  Text ipLocation;   // serves /today.asp?ip=
-  Text fortune;      // serves /msn.asp?qq=
-  Text loginLimit;   // serves /cn2/login_limit/limit_detail_v2?account=
-  Text productSite;  // serves /hdp/hdp_{1,2}.jpg and /rjxx/qrvrjxx.txt
+  Text ipLocation;        // serves /today.asp?ip=
+  Text fortune;           // serves /msn.asp?qq=
+  Text loginLimit;        // serves /cn2/login_limit/limit_detail_v2?account=
+  Text productSite;       // serves /hdp/hdp_{1,2}.jpg and /rjxx/qrvrjxx.txt
   Text productSiteShown;  // the product's address as the status line shows it
   Text probe;             // home page asked by the online check
 

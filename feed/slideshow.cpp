@@ -3,8 +3,7 @@
 
 namespace qirvo {
 
-Slideshow::Slideshow(SlidePeriods periods, QObject* parent)
-    : QObject(parent), periods_(periods) {
+Slideshow::Slideshow(SlidePeriods periods, QObject* parent) : QObject(parent), periods_(periods) {
   // A single-shot timer, not a wait, so the window keeps working while picture 1 shows.
   second_.setSingleShot(true);
   connect(&second_, &QTimer::timeout, this, &Slideshow::ShowSecond);

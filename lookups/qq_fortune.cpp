@@ -28,7 +28,8 @@ Text LookupQqFortune(const Text& number, Network& net, const Services& services)
   const Text page = FetchText(net, QueryUrl(services.fortune, "/msn.asp?qq=", number));
   // Nothing fetched is a failed query; a page without the markers still gets the frame.
   if (page.empty()) return RetryMessage();
-  const Text verdict = ExtractBetween(page, "<p><span class=\"bred\">", "</span><span class=\"bblue\">");
+  const Text verdict =
+      ExtractBetween(page, "<p><span class=\"bred\">", "</span><span class=\"bblue\">");
   const Text rating = ExtractBetween(page, "]</span><span class=\"bblue\">", "</span></p>");
   // The explanation is the paragraph right after the line where the rating closes its own.
   const Text marker = Concat("<span class=\"bblue\">", rating, "</span></p>\r\n<p>");

@@ -35,8 +35,7 @@ MainWindow::MainWindow(Services services, std::shared_ptr<Network> network, QWid
   controls_.status->SetText(FromText(StatusChecking(services_)));
   SetSkin(0);
   WireFrame();
-  const Lookup lookups[kQueryCount] = {LookupDomain, LookupIp, LookupQqFortune,
-                                       CheckQqLoginLimit};
+  const Lookup lookups[kQueryCount] = {LookupDomain, LookupIp, LookupQqFortune, CheckQqLoginLimit};
   for (int q = 0; q < kQueryCount; ++q) WireQuery(controls_.queries[q], lookups[q]);
 }
 
@@ -70,8 +69,8 @@ void MainWindow::RunQuery(Lookup lookup, const QueryControls& query) {
   if (pendingLookups_++ == 0) QApplication::setOverrideCursor(Qt::BusyCursor);
   // The input is read now, at the press; the lookup itself runs on the worker. The job
   // holds what it needs by value, so it may outlive the window.
-  worker_->Post([lookup, input = ToText(query.input->text()), net = network_,
-                 services = services_, window = QPointer(this), target = QPointer(query.result)] {
+  worker_->Post([lookup, input = ToText(query.input->text()), net = network_, services = services_,
+                 window = QPointer(this), target = QPointer(query.result)] {
     const QString shown = FromText(lookup(input, *net, services));
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
@@ -93,9 +92,7 @@ void MainWindow::ShowPage(int n) {
   controls_.pages->SetCurrentPage(n);
 }
 
-int MainWindow::CurrentPage() const {
-  return controls_.pages->CurrentPage();
-}
+int MainWindow::CurrentPage() const { return controls_.pages->CurrentPage(); }
 
 void MainWindow::SetSkin(int n) {
   if (n < 0 || n >= static_cast<int>(skins_.size())) return;

@@ -19,6 +19,7 @@ constexpr Qt::Alignment kRight = Qt::AlignRight;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 
 // Rows in stacking order within each parent, the first one on top.
+// clang-format off
 const ControlRow kRows[] = {
     // The window's frame
     {.name = "图片框14", .kind = K::PictureBox, .place = {328, 8, 80, 88}, .picture = "logo_glyph"},
@@ -167,6 +168,7 @@ const ControlRow kRows[] = {
      .input = InputMode::DigitsOnly,
      .accessibleName = "数量", .accessibleDescription = "要提取的IP数量"},
 };
+// clang-format on
 
 QFont SongFont(int pixelHeight) {
   QFont f(kSongFamily);
@@ -177,8 +179,8 @@ QFont SongFont(int pixelHeight) {
 QObject* Create(const ControlRow& row, QWidget* parent) {
   switch (row.kind) {
     case K::PictureBox: {
-      const QColor fill = row.whiteBackground ? QColor(Qt::white)
-                                              : parent->palette().color(QPalette::Button);
+      const QColor fill =
+          row.whiteBackground ? QColor(Qt::white) : parent->palette().color(QPalette::Button);
       auto* box = new PictureBox(
           fill, row.stretched ? PictureBox::Mode::Stretched : PictureBox::Mode::TopLeft, parent);
       if (row.picture) box->SetImageFile(QStringLiteral(":/pictures/%1.jpg").arg(row.picture));

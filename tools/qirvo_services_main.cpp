@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
       }
       port = static_cast<int>(p);
     } else {
-      std::fprintf(stderr, "qirvo-services: unknown argument '%s'\nusage: qirvo-services [--port N]\n",
+      std::fprintf(stderr,
+                   "qirvo-services: unknown argument '%s'\nusage: qirvo-services [--port N]\n",
                    a.c_str());
       return 2;
     }

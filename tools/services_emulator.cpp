@@ -38,8 +38,9 @@ const std::map<std::string, Place>& Places() {
 std::string LocationPage(const std::string& input) {
   const auto it = Places().find(GbkToUtf8(input));
   if (it == Places().end())
-    return Gbk("<html><head><title>IP查询</title></head><body><h1>无效的域名</h1>无效的IP地址"
-               "</body></html>");
+    return Gbk(
+        "<html><head><title>IP查询</title></head><body><h1>无效的域名</h1>无效的IP地址"
+        "</body></html>");
   return Gbk("<html><head><title>IP查询</title></head><body>\r\n<h1>IP地址查询</h1>\r\n"
              "<p>您所查IP地址是：<span class=\"bred\">") +
          Gbk(it->second.ip) + Gbk("</span>，&nbsp;属于：<span class=\"bred\">") +
@@ -64,14 +65,15 @@ std::string FortunePage(const std::string& number) {
   for (const char c : number) sum += static_cast<unsigned char>(c);
   const Reading& r = kReadings[sum % std::size(kReadings)];
   return Gbk("<html><head><title>QQ号码吉凶</title></head><body>\r\n<p><span class=\"bred\">") +
-         Gbk(r.verdict) + "</span><span class=\"bblue\">" + Gbk(r.rating) +
-         "</span></p>\r\n<p>" + Gbk(r.explanation) + "</p>\r\n</body></html>";
+         Gbk(r.verdict) + "</span><span class=\"bblue\">" + Gbk(r.rating) + "</span></p>\r\n<p>" +
+         Gbk(r.explanation) + "</p>\r\n</body></html>";
 }
 
 // UTF-8, with a footer character outside GB2312 as the real page has.
 std::string LoginLimitPage(const std::string& account) {
-  const bool digits = account.size() >= 5 && account.find_first_not_of("0123456789") == std::string::npos;
-  const char* body = !digits                ? "<p>请输入不能登录的帐号</p>"
+  const bool digits =
+      account.size() >= 5 && account.find_first_not_of("0123456789") == std::string::npos;
+  const char* body = !digits ? "<p>请输入不能登录的帐号</p>"
                      : account.back() == '4' ? "<p>该帐号因安全原因暂时不能登录，请先解除限制。</p>"
                                              : "<p>恭喜，您的QQ可以正常登录。</p>";
   return std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>") + body +
@@ -104,20 +106,22 @@ ServicesEmulator::ServicesEmulator(int port) : impl_(std::make_unique<Impl>()) {
   s.Get("/msn.asp", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(FortunePage(req.get_param_value("qq")), "text/html; charset=gbk");
   });
-  s.Get("/cn2/login_limit/limit_detail_v2", [](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(LoginLimitPage(req.get_param_value("account")), "text/html; charset=utf-8");
-  });
+  s.Get(
+      "/cn2/login_limit/limit_detail_v2", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(LoginLimitPage(req.get_param_value("account")), "text/html; charset=utf-8");
+      });
   const std::string slides[] = {Resource(":/slides/hdp_1.jpg"), Resource(":/slides/hdp_2.jpg")};
   for (int n = 0; n < 2; ++n)
-    s.Get("/hdp/hdp_" + std::to_string(n + 1) + ".jpg",
-          [picture = slides[n]](const auto&, auto& res) { res.set_content(picture, "image/jpeg"); });
+    s.Get(
+        "/hdp/hdp_" + std::to_string(n + 1) + ".jpg",
+        [picture = slides[n]](const auto&, auto& res) { res.set_content(picture, "image/jpeg"); });
   s.Get("/rjxx/qrvrjxx.txt", [](const auto&, auto& res) {
     res.set_content(Gbk("VEXA丶Qirvo 版本信息\r\n软件（1.0）版本\r\n更新时间：2014-2-16\r\n"),
                     "text/plain; charset=gbk");
   });
 
-  impl_->port = port == 0 ? s.bind_to_any_port("127.0.0.1")
-                          : (s.bind_to_port("127.0.0.1", port) ? port : -1);
+  impl_->port =
+      port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", port) ? port : -1);
   if (impl_->port < 0) return;
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
   while (!impl_->server.is_running()) std::this_thread::yield();

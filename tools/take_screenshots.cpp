@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     window.ShowPage(page);
     QApplication::processEvents();
     const QPixmap shot = window.grab();
-    const QString density = shot.devicePixelRatio() > 1 ? QString("@%1x").arg(shot.devicePixelRatio()) : "";
+    const QString density =
+        shot.devicePixelRatio() > 1 ? QString("@%1x").arg(shot.devicePixelRatio()) : "";
     shot.save(out.filePath(QString("%1%2.png").arg(names[page], density)));
   }
   return 0;

@@ -14,7 +14,7 @@ class LabelAccessible : public QAccessibleWidget {
  public:
   explicit LabelAccessible(TransparentLabel* label)
       : QAccessibleWidget(label, label->accessibleName().isEmpty() ? QAccessible::StaticText
-                                                                    : QAccessible::Button) {}
+                                                                   : QAccessible::Button) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty())

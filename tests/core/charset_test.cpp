@@ -22,6 +22,7 @@ TEST_P(Utf8ToGb2312Conversion, ConvertsAllOrNothing) {
   EXPECT_EQ(ConvertCharset(GetParam().in, "UTF-8", "GB2312"), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8ToGb2312Conversion,
     testing::Values(
@@ -32,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"InvalidUtf8", "ok \xFF ok", ""},
         ConversionCase{"CutOffSequence", "ok \xE4\xBD", ""}),
     test::ByName());
+// clang-format on
 
 TEST(ConvertCharset, UnknownCharsetGivesEmpty) {
   EXPECT_EQ(ConvertCharset("abc", "UTF-8", "NO-SUCH-CHARSET"), "");
@@ -51,6 +53,7 @@ TEST_P(Utf8ToGbkTable, ReplacesWhatGbkCannotHold) {
   EXPECT_EQ(Utf8ToGbk(GetParam().in), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8ToGbkTable,
     testing::Values(
@@ -60,15 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"CutOffAtEnd", "a\xE4\xBD", "a?"},
         ConversionCase{"Empty", "", ""}),
     test::ByName());
+// clang-format on
 
 TEST(GbkToUtf8, ConvertsAndMarksBrokenBytes) {
   EXPECT_EQ(GbkToUtf8("\xC4\xE3\r\n"), "\xE4\xBD\xA0\r\n");
-  EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(GbkToUtf8("a\xFF"
+                      "b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(Gbk, TurnsUtf8LiteralsIntoGbk) {
   EXPECT_EQ(Gbk("丶"), "\xD8\xBC");
-  EXPECT_EQ(Gbk("错误,请重新查询！"), "\xB4\xED\xCE\xF3,\xC7\xEB\xD6\xD8\xD0\xC2\xB2\xE9\xD1\xAF\xA3\xA1");
+  EXPECT_EQ(Gbk("错误,请重新查询！"),
+            "\xB4\xED\xCE\xF3,\xC7\xEB\xD6\xD8\xD0\xC2\xB2\xE9\xD1\xAF\xA3\xA1");
 }
 
 }  // namespace

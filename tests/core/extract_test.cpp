@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/by_name.h"
-
 #include "core/charset.h"
+#include "tests/support/by_name.h"
 
 namespace qirvo {
 namespace {
@@ -24,6 +23,7 @@ TEST_P(ExtractTable, CutsBetweenMarkers) {
   EXPECT_EQ(ExtractBetween(c.text, c.left, c.right), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExtractTable,
     testing::Values(
@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractCase{"LaterLeftNotTried", "[a(b[c]", "[", "]", "a(b[c"},
         ExtractCase{"LeftMissing", "abc]", "[", "]", ""}),
     test::ByName());
+// clang-format on
 
 TEST(ExtractBetween, ComparesChineseMarkersExactly) {
   const Text page = Gbk("所查IP地址是：<span class=\"bred\">1.2.3.4</span>");

@@ -29,7 +29,9 @@ FetchLimits ShortLimits() {
   return l;
 }
 
-CurlNetwork Net() { return CurlNetwork("http://127.0.0.1:1/", ShortLimits(), [] { return true; }); }
+CurlNetwork Net() {
+  return CurlNetwork("http://127.0.0.1:1/", ShortLimits(), [] { return true; });
+}
 
 TEST(Fetch, SendsOnePlainHttp10GetWithTheBrowserHeaders) {
   RawServer server([](int fd, const std::string&) { RawServer::Send(fd, HttpResponse("hi")); });

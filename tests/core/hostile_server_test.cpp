@@ -72,6 +72,7 @@ const std::string kHead = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n";
 
 bool IsEmpty(const Bytes& b) { return b.empty(); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileServers,
     testing::Values(
@@ -138,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Bytes& b) { return b.find("root:") == std::string::npos; },
                     "nothing from the local file"}),
     test::ByName());
+// clang-format on
 
 TEST(HostileServers, ProbeOfASilentServerGivesUp) {
   RawServer silent([](int, const std::string&) { std::this_thread::sleep_for(2s); });

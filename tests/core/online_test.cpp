@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "tests/support/by_name.h"
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -13,6 +11,7 @@
 
 #include "core/network.h"
 #include "core/system_online.h"
+#include "tests/support/by_name.h"
 #include "tests/support/loopback.h"
 
 namespace qirvo {
@@ -82,8 +81,8 @@ TEST(IsOnline, ReachesALoopbackProbeWhateverTheSystemSays) {
 TEST(IsOnline, ProbeGoesThroughTheEnvironmentsProxy) {
   RawServer proxy([](int fd, const std::string&) { RawServer::Send(fd, HttpResponse("via")); });
   ::setenv("http_proxy", proxy.Base().c_str(), 1);
-  const bool online = CurlNetwork("http://probe.invalid/", ShortLimits(), [] { return true; })
-                          .IsOnline();
+  const bool online =
+      CurlNetwork("http://probe.invalid/", ShortLimits(), [] { return true; }).IsOnline();
   ::unsetenv("http_proxy");
   EXPECT_TRUE(online);
   ASSERT_EQ(proxy.Requests().size(), 1u);
@@ -105,6 +104,7 @@ TEST_P(DefaultRouteTable, ReadsTheKernelsTables) {
   EXPECT_EQ(HasDefaultRoute(GetParam().ipv4, GetParam().ipv6), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultRouteTable,
     testing::Values(
@@ -127,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         RouteCase{"Empty", "", "", false}),
     test::ByName());
+// clang-format on
 
 TEST(IsLoopbackUrl, KnowsLoopbackHosts) {
   EXPECT_TRUE(IsLoopbackUrl("http://127.0.0.1:8080/"));

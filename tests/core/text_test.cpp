@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/support/by_name.h"
 #include "tests/support/find_model.h"
-
-#include <random>
 
 namespace qirvo {
 namespace {
@@ -29,6 +29,7 @@ TEST_P(FindTable, GivesFirstMatchAtACharacterStart) {
 }
 
 // "\x81\x41" is one GBK character whose second byte is the letter "A".
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindTable,
     testing::Values(
@@ -48,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"LeadByteAtEndOfText", "ab\xB0", "\xB0", false, 3},
         FindCase{"OverlappingPrefix", "aaab", "aab", false, 2}),
     test::ByName());
+// clang-format on
 
 using test::ModelFind;
 
@@ -73,7 +75,10 @@ TEST(Find, AdversarialInputsGiveTheRightAnswer) {
 
   // Every odd position matches byte-wise but none is a character start, until the end.
   std::string pairs;
-  for (int i = 0; i < 200000; ++i) pairs += "\x81" "a";
+  for (int i = 0; i < 200000; ++i)
+    pairs +=
+        "\x81"
+        "a";
   std::string needle;
   for (int i = 0; i < 500; ++i) needle += "a\x81";
   EXPECT_EQ(Find(pairs, needle, false), -1);
@@ -88,7 +93,9 @@ TEST(Primitives, LeftClampsItsCount) {
 }
 
 TEST(Primitives, LengthEqualAndConcatWorkOnBytes) {
-  EXPECT_EQ(Length("\xC4\xE3" "a"), 3);
+  EXPECT_EQ(Length("\xC4\xE3"
+                   "a"),
+            3);
   EXPECT_TRUE(Equal(Text(), ""));
   EXPECT_FALSE(Equal("a", "A"));
   EXPECT_EQ(Concat("a", Text("b"), std::string_view("c"), ""), "abc");

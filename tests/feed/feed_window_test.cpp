@@ -122,18 +122,19 @@ TEST_F(FeedTest, FailedDownloadsLeaveTheFrameEmptyButTheTimerRuns) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Timer()->Period() == 300; }, 5000));
   EXPECT_TRUE(Loading()->isHidden());
   EXPECT_TRUE(Frame()->Image().isNull());
-  EXPECT_EQ(Status()->Text().right(14),
-            QStringLiteral("获取失败,请重新打开本软件！"));
+  EXPECT_EQ(Status()->Text().right(14), QStringLiteral("获取失败,请重新打开本软件！"));
 }
 
 TEST_F(FeedTest, APictureLargerThanTheFrameShowsItsTopLeft) {
   QImage big(400, 300, QImage::Format_RGB32);
   for (int y = 0; y < big.height(); ++y)
-    for (int x = 0; x < big.width(); ++x) big.setPixel(x, y, qRgb(x * 255 / 400, y * 255 / 300, 90));
+    for (int x = 0; x < big.width(); ++x)
+      big.setPixel(x, y, qRgb(x * 255 / 400, y * 255 / 300, 90));
   const QByteArray jpeg = Jpeg(big);
   test::HttpServer site([&](httplib::Server& s) {
     s.Get("/hdp/hdp_1.jpg", [&](const auto&, auto& res) {
-      res.set_content(std::string(jpeg.constData(), static_cast<size_t>(jpeg.size())), "image/jpeg");
+      res.set_content(std::string(jpeg.constData(), static_cast<size_t>(jpeg.size())),
+                      "image/jpeg");
     });
   });
   Open(site.Base(), {.firstPictureMs = 60'000, .timerMs = 120'000});
@@ -148,7 +149,8 @@ TEST_F(FeedTest, APictureLargerThanTheFrameShowsItsTopLeft) {
 TEST_F(FeedTest, UndecodablePictureLeavesItsSlotEmpty) {
   ServicesEmulator pictures;
   test::HttpServer site([&](httplib::Server& s) {
-    s.Get("/hdp/hdp_1.jpg", [](const auto&, auto& res) { res.set_content("not a jpeg", "image/jpeg"); });
+    s.Get("/hdp/hdp_1.jpg",
+          [](const auto&, auto& res) { res.set_content("not a jpeg", "image/jpeg"); });
     s.Get("/hdp/hdp_2.jpg", [](const auto&, auto& res) {
       const QByteArray j = Jpeg(Slide(2));
       res.set_content(std::string(j.constData(), static_cast<size_t>(j.size())), "image/jpeg");
@@ -177,9 +179,7 @@ TEST_F(FeedTest, StatusLineKeepsItsFirstTextWhileTheCheckRuns) {
   test::RawServer stalled(Stall);
   Open(stalled.Base(), {});
   QTest::qWait(300);
-  EXPECT_TRUE(Status()
-                  ->Text()
-                  .endsWith(QStringLiteral("最新版本:正在检测中,请销等...")));
+  EXPECT_TRUE(Status()->Text().endsWith(QStringLiteral("最新版本:正在检测中,请销等...")));
 }
 
 TEST_F(FeedTest, StatusLineIsWrittenOnceTheCheckEnds) {
@@ -187,7 +187,8 @@ TEST_F(FeedTest, StatusLineIsWrittenOnceTheCheckEnds) {
   Open(site.Base(), {});
   auto* line = Status();
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return line->Text().endsWith(QStringLiteral("最新版本:1.0 - 目前是最新版本！")); }, 5000));
+      [&] { return line->Text().endsWith(QStringLiteral("最新版本:1.0 - 目前是最新版本！")); },
+      5000));
 }
 
 TEST_F(FeedTest, ClosingWhileBothDownloadsStallEndsAtOnce) {

@@ -33,6 +33,7 @@ TEST_P(VersionTable, EndsTheStatusLine) {
                 " - 更新时间:2014-2-16 - 目前版本:1.0 - 最新版本:" + c.ending);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, VersionTable,
     testing::Values(
@@ -45,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"EmptyNumber", "软件（）版本", "获取失败,请重新打开本软件！"},
         VersionCase{"NothingFetched", "", "获取失败,请重新打开本软件！"}),
     test::ByName());
+// clang-format on
 
 TEST(StatusChecking, IsTheHeadAndTheCheckingRemark) {
   Services services = Services::Production();

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Text domainMessages[] = {Gbk("错误,无效的域名无效的IP地址！"),
                                         Gbk("错误,该地址无法解析为Ip！")};
   static const Text ipMessages[] = {Gbk("错误,无效的IP地址！"), Gbk("错误,请重新查询！")};
-  static const Text verdicts[] = {Gbk("查询完毕,你的QQ可以正常登录！"), Gbk("错误,你输入的QQ号不存在！"),
+  static const Text verdicts[] = {Gbk("查询完毕,你的QQ可以正常登录！"),
+                                  Gbk("错误,你输入的QQ号不存在！"),
                                   Gbk("查询完毕,你的QQ号不能正常登录！"), Gbk("错误,请重新查询！")};
 
   const Text domain = LookupDomain("example.com", net, services);
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Text fortune = LookupQqFortune("12345", net, services);
   if (fortune.size() > 3 * size + 64) std::abort();  // made of fragments of the page
   const Text freeze = CheckQqLoginLimit("10001", net, services);
-  if (freeze != verdicts[0] && freeze != verdicts[1] && freeze != verdicts[2] && freeze != verdicts[3])
+  if (freeze != verdicts[0] && freeze != verdicts[1] && freeze != verdicts[2] &&
+      freeze != verdicts[3])
     std::abort();
   return 0;
 }

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/by_name.h"
-
 #include <atomic>
 #include <map>
 
 #include "core/charset.h"
+#include "tests/support/by_name.h"
 #include "tests/support/loopback.h"
 
 namespace qirvo {
@@ -37,10 +36,12 @@ const std::map<std::string, std::string>& Pages() {
       {"both.test", "<h1>无效的域名</h1>无效的IP地址" + LocationPage("该地址无法解析为Ip", "")},
       {"errorpage.test", "<h1>无效的域名</h1>无效的IP地址" + LocationPage("5.6.7.8", "某地")},
       {"nomarkers.test", "<html><body>维护中</body></html>"},
-      {"noplace.test", "所查IP地址是：<span class=\"bred\">5.6.7.8</span>，&nbsp;属于：<span "
-                       "class=\"bred\">"},
-      {"UPPER.test", "<P>所查IP地址是：<SPAN CLASS=\"BRED\">9.9.9.9</SPAN>，&NBSP;属于：<SPAN "
-                     "CLASS=\"BRED\">某处</SPAN></P>"},
+      {"noplace.test",
+       "所查IP地址是：<span class=\"bred\">5.6.7.8</span>，&nbsp;属于：<span "
+       "class=\"bred\">"},
+      {"UPPER.test",
+       "<P>所查IP地址是：<SPAN CLASS=\"BRED\">9.9.9.9</SPAN>，&NBSP;属于：<SPAN "
+       "CLASS=\"BRED\">某处</SPAN></P>"},
   };
   return pages;
 }
@@ -84,6 +85,7 @@ TEST_P(DomainTable, WritesTheResultOrTheMessage) {
   EXPECT_EQ(Domain(GetParam().input), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, DomainTable,
     testing::Values(
@@ -103,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"ErrorPageBeatsUnresolvable", "both.test", "错误,无效的域名无效的IP地址！"},
         LookupCase{"NothingFetched", "unknown.test", "错误,无效的域名无效的IP地址！"}),
     test::ByName());
+// clang-format on
 
 class IpTable : public IpQuery, public testing::WithParamInterface<LookupCase> {};
 
@@ -110,6 +113,7 @@ TEST_P(IpTable, WritesTheResultOrTheMessage) {
   EXPECT_EQ(Ip(GetParam().input), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, IpTable,
     testing::Values(
@@ -118,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"PageWithoutMarkers", "nomarkers.test", "所查IP：nomarkers.test\r\n\r\n地理位置："},
         LookupCase{"NothingFetched", "unknown.test", "错误,请重新查询！"}),
     test::ByName());
+// clang-format on
 
 TEST_F(IpQuery, EmptyInputAsksForOneWithoutTouchingTheNetwork) {
   CurlNetwork unreachable("http://127.0.0.1:1/");

@@ -27,8 +27,8 @@ const std::string kDecoyFirst =
 // Pages by number, in UTF-8 here and GBK on the wire; numbers without one get an empty body.
 const std::map<std::string, std::string>& Pages() {
   static const std::map<std::string, std::string> pages = {
-      {"12345", kReading},          {"12345678901", kReading}, {"你好a", kReading},
-      {"你好你好你a", kReading},    {"55555", kDecoyFirst},    {"66666", "<html>维护中</html>"},
+      {"12345", kReading},       {"12345678901", kReading}, {"你好a", kReading},
+      {"你好你好你a", kReading}, {"55555", kDecoyFirst},    {"66666", "<html>维护中</html>"},
       {"abcde", kReading},
   };
   return pages;
@@ -37,8 +37,8 @@ const std::map<std::string, std::string>& Pages() {
 // A verdict ending in a character whose second byte is "]" (GBK B0 5D): the rating marker
 // must not start inside it.
 Text TrailBracketPage() {
-  return Gbk("<p><span class=\"bred\">数理：") + "\xB0\x5D" +
-         "</span><span class=\"bblue\">" + Gbk("平</span></p>\r\n<p>说明</p>");
+  return Gbk("<p><span class=\"bred\">数理：") + "\xB0\x5D" + "</span><span class=\"bblue\">" +
+         Gbk("平</span></p>\r\n<p>说明</p>");
 }
 
 class QqFortune : public testing::Test {
@@ -81,6 +81,7 @@ TEST_P(FortuneTable, WritesTheReadingOrTheMessage) {
 
 const std::string kResult = "数理：[吉] 富贵荣华！\r\n\r\n此数大吉，万事如意。";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, FortuneTable,
     testing::Values(
@@ -99,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         FortuneCase{"TrailByteBracket", "77777", "数理：癩 ！\r\n\r\n"},
         FortuneCase{"NothingFetched", "88888", "错误,请重新查询！"}),
     test::ByName());
+// clang-format on
 
 TEST_F(QqFortune, MessagesForLengthMakeNoRequest) {
   Lookup("");

@@ -66,6 +66,7 @@ TEST_P(LimitTable, GivesTheVerdictOrTheMessage) {
   EXPECT_EQ(Check(GetParam().account), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, LimitTable,
     testing::Values(LimitCase{"CanLogIn", "10001", "查询完毕,你的QQ可以正常登录！"},
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"InvalidUtf8", "10006", "错误,请重新查询！"},
                     LimitCase{"EmptyPage", "10008", "错误,请重新查询！"}),
     test::ByName());
+// clang-format on
 
 TEST_F(QqLoginLimit, EmptyInputMakesNoRequestAtAll) {
   test::RawServer probe([](int, const std::string&) {});

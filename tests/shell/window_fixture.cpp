@@ -15,16 +15,16 @@ ServicesServer::ServicesServer() {
     s.Get("/", [](const auto&, auto& res) { res.set_content("home", "text/html"); });
     auto delayIfSlow = [this](const std::string& input) {
       if (!input.starts_with("slow")) return;
-      const auto until = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(slowDelayMs.load());
+      const auto until =
+          std::chrono::steady_clock::now() + std::chrono::milliseconds(slowDelayMs.load());
       while (!releaseSlow && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
     s.Get("/today.asp", [this, delayIfSlow](const httplib::Request& req, httplib::Response& res) {
       ++pageRequests_;
       // Echo the input exactly as it came over the wire.
-      const std::string ip = httplib::detail::decode_url(
-          req.target.substr(req.target.find("ip=") + 3), false);
+      const std::string ip =
+          httplib::detail::decode_url(req.target.substr(req.target.find("ip=") + 3), false);
       delayIfSlow(ip);
       res.set_content(Gbk("<p>所查IP地址是：<span class=\"bred\">93.184.216.34</span>，&nbsp;属于："
                           "<span class=\"bred\">美国 ") +

@@ -14,8 +14,8 @@
 #include "shell/controls/text_edit_box.h"
 #include "shell/controls/transparent_label.h"
 #include "shell/main_window.h"
-#include "tests/support/qt_printers.h"
 #include "tests/support/loopback.h"
+#include "tests/support/qt_printers.h"
 
 namespace qirvo::test {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QInputMethodEvent>
@@ -32,13 +32,20 @@ using test::WindowTest;
 
 bool HasKind(QObject* o, ControlKind kind) {
   switch (kind) {
-    case ControlKind::PictureBox: return qobject_cast<PictureBox*>(o);
-    case ControlKind::Label: return qobject_cast<TransparentLabel*>(o);
-    case ControlKind::LineEdit: return qobject_cast<LineEditBox*>(o);
-    case ControlKind::TextEdit: return qobject_cast<TextEditBox*>(o);
-    case ControlKind::GroupBox: return qobject_cast<GroupBox*>(o);
-    case ControlKind::PageContainer: return qobject_cast<PageContainer*>(o);
-    case ControlKind::Timer: return qobject_cast<PeriodTimer*>(o);
+    case ControlKind::PictureBox:
+      return qobject_cast<PictureBox*>(o);
+    case ControlKind::Label:
+      return qobject_cast<TransparentLabel*>(o);
+    case ControlKind::LineEdit:
+      return qobject_cast<LineEditBox*>(o);
+    case ControlKind::TextEdit:
+      return qobject_cast<TextEditBox*>(o);
+    case ControlKind::GroupBox:
+      return qobject_cast<GroupBox*>(o);
+    case ControlKind::PageContainer:
+      return qobject_cast<PageContainer*>(o);
+    case ControlKind::Timer:
+      return qobject_cast<PeriodTimer*>(o);
   }
   return false;
 }
@@ -63,8 +70,9 @@ TEST_F(WindowTest, HoldsTheSixtySixControlsOfTheLayout) {
     EXPECT_EQ(o->objectName(), QString::fromUtf8(row.name));
     EXPECT_TRUE(HasKind(o, row.kind));
     const QObject* expectedParent = row.page >= 0 ? container->Page(row.page)
-                                    : row.parent ? window_->ControlNamed(QString::fromUtf8(row.parent))
-                                                 : window_.get();
+                                    : row.parent
+                                        ? window_->ControlNamed(QString::fromUtf8(row.parent))
+                                        : window_.get();
     EXPECT_EQ(o->parent(), expectedParent);
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) continue;
@@ -111,9 +119,10 @@ TEST_F(WindowTest, StartsFramelessCentredOnTheHomePageWithItsSkin) {
   EXPECT_EQ(window_->pos(), QPoint((screen.width() - 788) / 2, (screen.height() - 469) / 2));
   EXPECT_EQ(window_->Skin(), 0);
   EXPECT_EQ(window_->CurrentPage(), 0);
-  EXPECT_EQ(Get<TransparentLabel>("透明标签_下标题")->Text(),
-            QStringLiteral("VEXA丶Qirvo - 官方网址:") + QString::fromStdString(services_.Base()) +
-                QStringLiteral(" - 更新时间:2014-2-16 - 目前版本:1.0 - 最新版本:正在检测中,请销等..."));
+  EXPECT_EQ(
+      Get<TransparentLabel>("透明标签_下标题")->Text(),
+      QStringLiteral("VEXA丶Qirvo - 官方网址:") + QString::fromStdString(services_.Base()) +
+          QStringLiteral(" - 更新时间:2014-2-16 - 目前版本:1.0 - 最新版本:正在检测中,请销等..."));
   EXPECT_EQ(Get<PeriodTimer>("时钟_hdp")->Period(), 0);
   EXPECT_TRUE(Get<TransparentLabel>("透明标签_kdp")->isVisible());
 }
@@ -138,8 +147,8 @@ TEST_F(WindowTest, NavigationLabelsSwitchSkinAndPageAndKeepEveryBox) {
 
 TEST_F(WindowTest, PressesOutsideTheLabelsMoveTheWindowAndRunNothing) {
   window_->ShowPage(1);
-  PressAt({148, 120});  // the 7-pixel gap between the captions of pages 0 and 1
-  PressAt({700, 120});  // the caption row right of the last label
+  PressAt({148, 120});                    // the 7-pixel gap between the captions of pages 0 and 1
+  PressAt({700, 120});                    // the caption row right of the last label
   PressAt({3 + 197 + 2, 143 + 100 + 2});  // the face of the domain query, outside its label
   PressAt({368, 50});                     // the logo glyph
   EXPECT_EQ(systemMoves_, 4);
@@ -148,8 +157,8 @@ TEST_F(WindowTest, PressesOutsideTheLabelsMoveTheWindowAndRunNothing) {
   EXPECT_EQ(Get<TextEditBox>("编辑框_信息1")->toPlainText(), "");
 
   PressAt({3 + 10, 143 + 10});  // the page container's own area
-  Press("透明标签1");            // a label with text
-  Press("编辑框_网站域名");      // an edit box
+  Press("透明标签1");           // a label with text
+  Press("编辑框_网站域名");     // an edit box
   EXPECT_EQ(systemMoves_, 4);
 }
 
@@ -191,6 +200,7 @@ TEST_P(QueryLabels, RunTheirLookupAndWriteTheExactText) {
   EXPECT_EQ(Get<TextEditBox>(c.result)->toPlainText(), expected.replace("\r\n", "\n"));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, QueryLabels,
     testing::Values(
@@ -211,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "错误,你输入的QQ号不存在！"},
         QueryCase{"FreezeEmpty", 3, "asdas3", "编辑框_冻结", "", "编辑框_信息4", "请输入QQ帐号！"}),
     test::ByName());
+// clang-format on
 
 TEST_F(WindowTest, ALookupStartsWhenTheButtonGoesDown) {
   window_->ShowPage(1);
@@ -294,7 +305,8 @@ TEST_F(WindowTest, EveryInputBoxTakesAMegabytePaste) {
   window_->ShowPage(2);
   Press("asdas2");
   ASSERT_TRUE(WaitForLookups());
-  EXPECT_EQ(Get<TextEditBox>("编辑框_信息3")->toPlainText(), QStringLiteral("错误,帐号不能大于11字数！"));
+  EXPECT_EQ(Get<TextEditBox>("编辑框_信息3")->toPlainText(),
+            QStringLiteral("错误,帐号不能大于11字数！"));
 }
 
 TEST_F(WindowTest, HostileInputInEveryQueryBoxMakesOneRequestAndTheExactText) {
@@ -308,7 +320,8 @@ TEST_F(WindowTest, HostileInputInEveryQueryBoxMakesOneRequestAndTheExactText) {
   } pages[] = {
       {1, "asdas", "编辑框_网站域名", "编辑框_信息1",
        "所查域名：" + sent + "\n\n所查IP：93.184.216.34\n\n地理位置：美国 " + echoed},
-      {1, "asdas1", "编辑框_IP查询", "编辑框_信息2", "所查IP：" + sent + "\n\n地理位置：美国 " + echoed},
+      {1, "asdas1", "编辑框_IP查询", "编辑框_信息2",
+       "所查IP：" + sent + "\n\n地理位置：美国 " + echoed},
       {2, "asdas2", "编辑框_号码吉凶", "编辑框_信息3", QStringLiteral("错误,帐号不能大于11字数！")},
       {3, "asdas3", "编辑框_冻结", "编辑框_信息4", QStringLiteral("错误,你输入的QQ号不存在！")},
   };
@@ -325,7 +338,9 @@ TEST_F(WindowTest, HostileInputInEveryQueryBoxMakesOneRequestAndTheExactText) {
 }
 
 TEST_F(WindowTest, ManyQuickPressesAreServedInOrderByOneWorker) {
-  auto threads = [] { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+  auto threads = [] {
+    return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+  };
   window_->ShowPage(1);
   auto* input = Get<LineEditBox>("编辑框_IP查询");
   auto* result = Get<TextEditBox>("编辑框_信息2");
@@ -345,14 +360,16 @@ TEST_F(WindowTest, ManyQuickPressesAreServedInOrderByOneWorker) {
 // Every control that takes a press or input: the labels with a handler and the edit boxes.
 bool TakesPressOrInput(const ControlRow& row) {
   static const std::set<std::string_view> pressable = {
-      "按钮_首页", "按钮_IP查询", "按钮_号码吉凶", "按钮_冻结查询", "按钮_提取IP", "最小化程序",
-      "关闭程序", "asdas", "asdas1", "asdas2", "asdas3", "sfsd1f56ds1f6", "按钮_一键提取"};
+      "按钮_首页",  "按钮_IP查询",   "按钮_号码吉凶", "按钮_冻结查询", "按钮_提取IP",
+      "最小化程序", "关闭程序",      "asdas",         "asdas1",        "asdas2",
+      "asdas3",     "sfsd1f56ds1f6", "按钮_一键提取"};
   return pressable.contains(row.name) || row.kind == ControlKind::LineEdit ||
          row.kind == ControlKind::TextEdit;
 }
 
 bool HasChinese(const QString& s) {
-  return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+  return std::any_of(s.begin(), s.end(),
+                     [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
 }
 
 TEST_F(WindowTest, ScreenReadersHearAChineseNameAndDescriptionForEveryControlThatActs) {
@@ -373,12 +390,14 @@ TEST_F(WindowTest, ScreenReadersHearAChineseNameAndDescriptionForEveryControlTha
   auto name = [&](const char* control) {
     return QAccessible::queryAccessibleInterface(Get<QWidget>(control))->text(QAccessible::Name);
   };
-  for (const char* query : {"asdas", "asdas1", "asdas2", "asdas3"}) EXPECT_EQ(name(query), "一键查询");
+  for (const char* query : {"asdas", "asdas1", "asdas2", "asdas3"})
+    EXPECT_EQ(name(query), "一键查询");
   EXPECT_EQ(name("按钮_冻结查询"), "冻结查询");
   EXPECT_EQ(name("关闭程序"), "关闭");
   // A label that only shows text reads as that text.
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(Get<QWidget>("透明标签9"))->text(QAccessible::Name),
-            QStringLiteral("本功能在下个版本,即可使用,敬请期待！"));
+  EXPECT_EQ(
+      QAccessible::queryAccessibleInterface(Get<QWidget>("透明标签9"))->text(QAccessible::Name),
+      QStringLiteral("本功能在下个版本,即可使用,敬请期待！"));
 }
 
 TEST_F(WindowTest, AScreenReaderCanPressTheQueryButton) {
@@ -388,7 +407,8 @@ TEST_F(WindowTest, AScreenReaderCanPressTheQueryButton) {
   ASSERT_TRUE(button->actionInterface());
   button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   ASSERT_TRUE(WaitForLookups());
-  EXPECT_EQ(Get<TextEditBox>("编辑框_信息4")->toPlainText(), QStringLiteral("错误,你输入的QQ号不存在！"));
+  EXPECT_EQ(Get<TextEditBox>("编辑框_信息4")->toPlainText(),
+            QStringLiteral("错误,你输入的QQ号不存在！"));
 }
 
 TEST_F(WindowTest, EnterInAnInputBoxRunsItsPagesQueryAndKeepsTheFocus) {
@@ -400,7 +420,8 @@ TEST_F(WindowTest, EnterInAnInputBoxRunsItsPagesQueryAndKeepsTheFocus) {
   QTest::keyClick(domain, Qt::Key_Return);
   ASSERT_TRUE(WaitForLookups());
   EXPECT_EQ(Get<TextEditBox>("编辑框_信息1")->toPlainText(),
-            QStringLiteral("所查域名：example.com\n\n所查IP：93.184.216.34\n\n地理位置：美国 example.com"));
+            QStringLiteral(
+                "所查域名：example.com\n\n所查IP：93.184.216.34\n\n地理位置：美国 example.com"));
   EXPECT_TRUE(domain->hasFocus());
   EXPECT_EQ(Get<TextEditBox>("编辑框_信息2")->toPlainText(), "");
 }
@@ -415,7 +436,8 @@ TEST_F(WindowTest, TabReachesEveryInputBoxOfThePageShown) {
     visited << QApplication::focusWidget()->objectName();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  EXPECT_EQ(visited, QStringList({"编辑框_网站域名", "编辑框_信息1", "编辑框_IP查询", "编辑框_信息2"}));
+  EXPECT_EQ(visited,
+            QStringList({"编辑框_网站域名", "编辑框_信息1", "编辑框_IP查询", "编辑框_信息2"}));
   EXPECT_EQ(QApplication::focusWidget()->objectName(), "编辑框_网站域名");  // round again
 }
 
@@ -440,6 +462,7 @@ TEST_P(InputMethod, CommitsChineseToNormalBoxesAndOnlyDigitsToDigitBoxes) {
   EXPECT_EQ(box->text(), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Boxes, InputMethod,
     testing::Values(ImeCase{"Domain", "编辑框_网站域名", 1, QStringLiteral("中文12-")},
@@ -447,12 +470,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ImeCase{"Fortune", "编辑框_号码吉凶", 2, QStringLiteral("12-")},
                     ImeCase{"Freeze", "编辑框_冻结", 3, QStringLiteral("12-")}),
     test::ByName());
+// clang-format on
 
 TEST_F(WindowTest, ExtractionPageShowsOnlyItsNotice) {
   Press("按钮_提取IP");
   auto* cover = Get<PictureBox>("图片框13");
-  for (const char* hidden : {"编辑框_数量", "编辑框_端口", "编辑框_地区", "编辑框_开头", "编辑框_IP",
-                             "按钮_一键提取", "透明标签5"}) {
+  for (const char* hidden : {"编辑框_数量", "编辑框_端口", "编辑框_地区", "编辑框_开头",
+                             "编辑框_IP", "按钮_一键提取", "透明标签5"}) {
     QWidget* top = window_->childAt(CentreOf(hidden));
     EXPECT_TRUE(top == cover || cover->isAncestorOf(top)) << hidden;
   }

@@ -19,7 +19,7 @@ struct ByName {
 
 template <typename Row>
 concept NamedRow = requires(const Row& r) {
-  { std::string(r.name) };
+  {std::string(r.name)};
 };
 
 // A failed row prints as its name, which finds it in its table, instead of a dump of bytes.

@@ -52,8 +52,7 @@ class ExitClock {
 
  private:
   static std::string PathFor(pid_t parent) {
-    return (std::filesystem::temp_directory_path() /
-            ("qirvo-exit-clock-" + std::to_string(parent)))
+    return (std::filesystem::temp_directory_path() / ("qirvo-exit-clock-" + std::to_string(parent)))
         .string();
   }
 };

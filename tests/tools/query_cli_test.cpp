@@ -4,12 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/support/by_name.h"
-
 #include <cstdio>
 #include <sstream>
 
 #include "core/charset.h"
+#include "tests/support/by_name.h"
 #include "tests/support/loopback.h"
 
 namespace qirvo {
@@ -57,7 +56,8 @@ class QueryCli : public testing::Test {
 
 TEST_F(QueryCli, PrintsTheWindowsTextInUtf8) {
   EXPECT_EQ(Run({"--services", server_.Base(), "domain", "example.com"}), 0);
-  EXPECT_EQ(out_.str(), "所查域名：example.com\r\n\r\n所查IP：93.184.216.34\r\n\r\n地理位置：美国\n");
+  EXPECT_EQ(out_.str(),
+            "所查域名：example.com\r\n\r\n所查IP：93.184.216.34\r\n\r\n地理位置：美国\n");
   EXPECT_EQ(Run({"--services=" + server_.Base() + "/", "ip", "8.8.8.8"}), 0);
   EXPECT_EQ(out_.str(), "所查IP：8.8.8.8\r\n\r\n地理位置：美国\n");
   EXPECT_EQ(err_.str(), "");
@@ -115,6 +115,7 @@ TEST_P(UsageErrors, SayWhatIsWrongThenTheUsage) {
   EXPECT_EQ(out_.str(), "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
     testing::Values(UsageCase{"NoCommand", {}, "no command given"},
@@ -124,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"EmptyServices", {"--services=", "ip"}, "--services needs a URL"},
                     UsageCase{"TooMany", {"ip", "1.2.3.4", "5.6.7.8"}, "too many arguments"}),
     test::ByName());
+// clang-format on
 
 TEST_F(QueryCli, HelpPrintsTheUsageAndSucceeds) {
   EXPECT_EQ(Run({"--help"}), 0);

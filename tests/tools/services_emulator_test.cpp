@@ -36,6 +36,7 @@ TEST_P(DemoTable, ShowsItsOutcome) {
   EXPECT_EQ(out.str(), GetParam().printed + "\n");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoTable,
     testing::Values(
@@ -53,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         DemoCase{"FreezeBarred", {"freeze", "10004"}, "查询完毕,你的QQ号不能正常登录！"},
         DemoCase{"FreezeNoSuchAccount", {"freeze", "123"}, "错误,你输入的QQ号不存在！"}),
     test::ByName());
+// clang-format on
 
 }  // namespace
 }  // namespace qirvo
