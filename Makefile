@@ -1,5 +1,5 @@
 # Thin wrappers over the CMake presets; every target first makes sure the packages are there.
-.PHONY: deps build test asan tsan fuzz package run demo services bench release artwork screenshots clean
+.PHONY: deps build test check-style asan tsan fuzz package run demo services bench release artwork screenshots clean
 
 JOBS ?= 2
 # Window tests need an X server; xvfb-run gives them a private one.
@@ -14,6 +14,10 @@ build: deps
 
 test: build
 	$(XVFB) ctest --preset dev
+
+# .clang-format and .clang-tidy, as CI checks them.
+check-style: build
+	scripts/check-style build/dev
 
 # The whole suite under AddressSanitizer + UndefinedBehaviorSanitizer.
 asan: deps
