@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 
 #include "feed/version_check.h"
 #include "lookups/ip_query.h"
@@ -12,10 +13,12 @@
 #include "lookups/qq_login_limit.h"
 #include "shell/controls/line_edit_box.h"
 #include "shell/controls/page_container.h"
+#include "shell/controls/picture_box.h"
 #include "shell/controls/text_edit_box.h"
 #include "shell/controls/transparent_label.h"
 #include "shell/feed_view.h"
 #include "shell/lookup_worker.h"
+#include "shell/reading_order.h"
 #include "shell/text_boundary.h"
 #include "shell/texts.h"
 #include "shell/window_layout.h"
@@ -29,12 +32,15 @@ MainWindow::MainWindow(Services services, std::shared_ptr<Network> network, QWid
       byName_(BuildControls(this)),
       controls_(WindowControls::From(byName_)),
       worker_(std::make_unique<LookupWorker>()) {
+  InstallReadingOrder();
   setWindowTitle(QString::fromUtf8(kProductName));
   setFixedSize(788, 469);
   setAttribute(Qt::WA_OpaquePaintEvent);
   controls_.status->SetText(FromText(StatusChecking(services_)));
   SetSkin(0);
   WireFrame();
+  WirePageKeys();
+  KeepFocusOutOfCoveredControls();
   const Lookup lookups[kQueryCount] = {LookupDomain, LookupIp, LookupQqFortune, CheckQqLoginLimit};
   for (int q = 0; q < kQueryCount; ++q) WireQuery(controls_.queries[q], lookups[q]);
 }
@@ -56,6 +62,35 @@ void MainWindow::WireFrame() {
   connect(controls_.minimise, &TransparentLabel::pressed, this, &MainWindow::Minimise);
   // Ends the event loop; the program entry then ends the process at once.
   connect(controls_.close, &TransparentLabel::pressed, this, [] { QCoreApplication::exit(0); });
+}
+
+void MainWindow::WirePageKeys() {
+  const int pages = static_cast<int>(controls_.navigation.size());
+  const auto onKeys = [this](std::initializer_list<QKeySequence> keys, auto action) {
+    for (const QKeySequence& key : keys)
+      connect(new QShortcut(key, this), &QShortcut::activated, this, action);
+  };
+  for (int page = 0; page < pages; ++page)
+    onKeys({QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + page))}, [this, page] { ShowPage(page); });
+  onKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+         [this, pages] { ShowPage((CurrentPage() + 1) % pages); });
+  // With Shift held, X11 and Wayland report Tab as Backtab.
+  onKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         [this, pages] { ShowPage((CurrentPage() + pages - 1) % pages); });
+}
+
+// Page 4's notice lies over controls of a later version: the mouse cannot reach them, and
+// neither may the keyboard.
+void MainWindow::KeepFocusOutOfCoveredControls() {
+  QWidget* cover = controls_.extractionCover;
+  QWidget* page = cover->parentWidget();
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (w == cover || cover->isAncestorOf(w)) continue;
+    if (cover->geometry().contains(QRect(w->mapTo(page, QPoint(0, 0)), w->size())))
+      w->setFocusPolicy(Qt::NoFocus);
+  }
 }
 
 void MainWindow::WireQuery(const QueryControls& query, Lookup lookup) {
@@ -88,8 +123,19 @@ void MainWindow::LookupDone() {
 }
 
 void MainWindow::ShowPage(int n) {
+  if (n < 0 || n >= controls_.pages->PageCount()) return;
   SetSkin(n);
   controls_.pages->SetCurrentPage(n);
+  FocusFirstInput(n);
+}
+
+// Keys typed after a switch belong to the page shown; left in a box of a hidden page, they
+// would fill it unseen and Enter would run its query.
+void MainWindow::FocusFirstInput(int page) {
+  if (QWidget* first = controls_.firstInput[static_cast<size_t>(page)])
+    first->setFocus(Qt::OtherFocusReason);
+  else
+    setFocus(Qt::OtherFocusReason);
 }
 
 int MainWindow::CurrentPage() const { return controls_.pages->CurrentPage(); }

@@ -53,6 +53,9 @@ class MainWindow : public QWidget {
  private:
   void OnWindowCreated();
   void WireFrame();
+  void WirePageKeys();
+  void KeepFocusOutOfCoveredControls();
+  void FocusFirstInput(int page);
   void WireQuery(const QueryControls& query, Lookup lookup);
   void RunQuery(Lookup lookup, const QueryControls& query);
   void LookupDone();

@@ -26,6 +26,12 @@ LineEditBox::LineEditBox(InputMode mode, QWidget* parent) : QLineEdit(parent), m
   setFrame(false);
   setMaxLength(std::numeric_limits<int>::max());  // no limit on what may be typed or pasted
   setReadOnly(mode == InputMode::ReadOnly);
+  if (mode == InputMode::DigitsOnly) {
+    // Tell the input method the box takes digits, and keep it out altogether: a pinyin
+    // pre-edit or candidate list over a box that drops letters only confuses.
+    setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+  }
 }
 
 QString LineEditBox::KeepDigits(const QString& typed) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/controls/window_mover.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -24,17 +25,27 @@ void WindowMover::SetSystemMove(SystemMove move) {
 void WindowMover::Press(QWidget* widget, QMouseEvent* event) {
   event->accept();
   if (event->button() != Qt::LeftButton) return;
-  QWidget* top = widget->window();
-  if (CurrentSystemMove()(top->windowHandle())) return;
-  window_ = top;
-  grabOffset_ = event->globalPosition().toPoint() - top->pos();
+  pressed_ = widget->window();
+  pressedAt_ = event->globalPosition().toPoint();
+  window_ = nullptr;
 }
 
 void WindowMover::Move(QMouseEvent* event) {
-  if (window_ && (event->buttons() & Qt::LeftButton))
-    window_->move(event->globalPosition().toPoint() - grabOffset_);
+  if (!(event->buttons() & Qt::LeftButton)) return Release();
+  const QPoint at = event->globalPosition().toPoint();
+  if (window_) return window_->move(at - grabOffset_);
+  if (!pressed_ || (at - pressedAt_).manhattanLength() < QApplication::startDragDistance()) return;
+  QWidget* top = pressed_;
+  pressed_ = nullptr;
+  if (CurrentSystemMove()(top->windowHandle())) return;
+  window_ = top;  // no window manager to ask: follow the pointer ourselves
+  grabOffset_ = pressedAt_ - top->pos();
+  window_->move(at - grabOffset_);
 }
 
-void WindowMover::Release() { window_ = nullptr; }
+void WindowMover::Release() {
+  pressed_ = nullptr;
+  window_ = nullptr;
+}
 
 }  // namespace qirvo

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Moves the top-level window while the left button is held, as a title bar would.
+// Moves the top-level window while the left button is held, as a title bar would. The move
+// starts once the pointer has gone the platform's drag distance: a window manager asked to
+// move on the press itself may take the pointer only after a quick tap has ended, and then
+// keeps moving the window until the next click.
 #pragma once
 
 #include <QPoint>
@@ -23,7 +26,9 @@ class WindowMover {
   void Release();
 
  private:
-  QWidget* window_ = nullptr;
+  QWidget* pressed_ = nullptr;  // the window, while a press may still become a drag
+  QPoint pressedAt_;            // global position of that press
+  QWidget* window_ = nullptr;   // the window, while we move it by hand
   QPoint grabOffset_;
 };
 

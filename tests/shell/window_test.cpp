@@ -79,8 +79,10 @@ TEST_F(WindowTest, HoldsTheSixtySixControlsOfTheLayout) {
     EXPECT_EQ(w->geometry(), row.place);
     const int page = PageOf(row);
     EXPECT_EQ(w->isVisible(), page <= 0);
-    EXPECT_EQ(w->focusPolicy() != Qt::NoFocus,
-              row.kind == ControlKind::LineEdit || row.kind == ControlKind::TextEdit);
+    // Edit boxes are tab stops, except those under page 4's notice, which nothing reaches.
+    EXPECT_EQ(
+        w->focusPolicy() != Qt::NoFocus,
+        (row.kind == ControlKind::LineEdit || row.kind == ControlKind::TextEdit) && page != 4);
     if (auto* label = qobject_cast<TransparentLabel*>(o)) {
       if (*row.text) {
         EXPECT_EQ(label->Text(), QString::fromUtf8(row.text));
@@ -145,21 +147,43 @@ TEST_F(WindowTest, NavigationLabelsSwitchSkinAndPageAndKeepEveryBox) {
   EXPECT_EQ(systemMoves_, 0);
 }
 
-TEST_F(WindowTest, PressesOutsideTheLabelsMoveTheWindowAndRunNothing) {
+TEST_F(WindowTest, DragsOutsideTheLabelsMoveTheWindowAndTapsDoNothing) {
   window_->ShowPage(1);
-  PressAt({148, 120});                    // the 7-pixel gap between the captions of pages 0 and 1
-  PressAt({700, 120});                    // the caption row right of the last label
-  PressAt({3 + 197 + 2, 143 + 100 + 2});  // the face of the domain query, outside its label
-  PressAt({368, 50});                     // the logo glyph
+  const QPoint grips[] = {
+      {148, 120},                    // the 7-pixel gap between the captions of pages 0 and 1
+      {700, 120},                    // the caption row right of the last label
+      {3 + 197 + 2, 143 + 100 + 2},  // the face of the domain query, outside its label
+      {368, 50},                     // the logo glyph
+  };
+  // A quick tap asks the window manager for nothing: it might take the pointer only after
+  // the button is up, and then follow it until the next click.
+  for (const QPoint p : grips) PressAt(p);
+  EXPECT_EQ(systemMoves_, 0);
+
+  const int drag = QApplication::startDragDistance();
+  for (int i = 0; i < 4; ++i) {
+    const QPoint p = grips[i];
+    QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, p);
+    QTest::mouseMove(window_->windowHandle(), p + QPoint(drag / 2, 0));
+    EXPECT_EQ(systemMoves_, i) << "moved before the drag distance";
+    QTest::mouseMove(window_->windowHandle(), p + QPoint(drag, drag));
+    QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, p + QPoint(drag, drag));
+  }
   EXPECT_EQ(systemMoves_, 4);
   EXPECT_EQ(window_->CurrentPage(), 1);
   EXPECT_EQ(window_->PendingLookups(), 0);
-  EXPECT_EQ(Get<TextEditBox>("编辑框_信息1")->toPlainText(), "");
+  EXPECT_EQ(QueryOf(kDomainQuery).result->toPlainText(), "");
 
-  PressAt({3 + 10, 143 + 10});  // the page container's own area
-  Press("透明标签1");           // a label with text
-  Press("编辑框_网站域名");     // an edit box
-  EXPECT_EQ(systemMoves_, 4);
+  const QWidget* noMove[] = {Controls().pages, Get<QWidget>("透明标签1"),
+                             QueryOf(kDomainQuery).input};
+  for (const QWidget* w : noMove) {
+    const QPoint p = w == Controls().pages ? QPoint(3 + 10, 143 + 10) : CentreOf(w);
+    QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, p);
+    QTest::mouseMove(window_->windowHandle(), p + QPoint(drag * 2, drag * 2));
+    QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {},
+                        p + QPoint(drag * 2, drag * 2));
+  }
+  EXPECT_EQ(systemMoves_, 4);  // the tab control's area, a text label and an edit box
 }
 
 TEST_F(WindowTest, MovesByHandWhenTheWindowManagerCannot) {
