@@ -21,6 +21,11 @@ for needed in libqt6widgets6 libcurl4 qt6-qpa-plugins fonts-arphic-uming fonts-w
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for wanted in fcitx5-frontend-qt6 qt6-wayland; do
+  [[ $recommends == *"$wanted"* ]] || fail "Recommends lacks $wanted: $recommends"
+done
+
 files=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/qirvo ./usr/bin/qirvo-query \
             "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
