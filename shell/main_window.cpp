@@ -74,10 +74,11 @@ void MainWindow::WirePageKeys() {
     onKeys({QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + page))}, [this, page] { ShowPage(page); });
   onKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
          [this, pages] { ShowPage((CurrentPage() + 1) % pages); });
-  // With Shift held, X11 and Wayland report Tab as Backtab.
+  // X11 reports Ctrl+Shift+Tab as Backtab, which Qt matches as Ctrl+Shift+Tab or as
+  // Ctrl+Backtab: binding both would make the key ambiguous, and then nothing happens.
   onKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-          QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
          [this, pages] { ShowPage((CurrentPage() + pages - 1) % pages); });
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 
 #include "tests/shell/window_fixture.h"
 #include "tests/support/by_name.h"
@@ -130,6 +131,23 @@ INSTANTIATE_TEST_SUITE_P(
         PageKeyCase{"CtrlPageUpWrapsFromZero", 0, false, Qt::Key_PageUp, kCtrl, 4}),
     test::ByName());
 // clang-format on
+
+// Keys as the X server delivers them, which is not how Qt Test makes them: X reports
+// Ctrl+Shift+Tab as Backtab, and a key that matches two shortcuts does nothing at all.
+TEST_F(Keyboard, PageKeysWorkAsTheXServerDeliversThem) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs X11";
+  const struct {
+    const char* keys;
+    int page;
+  } presses[] = {{"ctrl+shift+Tab", 4}, {"ctrl+Tab", 0}, {"ctrl+Prior", 4},
+                 {"ctrl+Next", 0},      {"ctrl+3", 2},   {"ctrl+shift+Tab", 1}};
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.keys);
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", p.keys}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->CurrentPage() == p.page; }, 3000))
+        << "on page " << window_->CurrentPage();
+  }
+}
 
 TEST_F(Keyboard, EscapeDoesNotCloseTheWindow) {
   for (int page : {0, 1}) {
