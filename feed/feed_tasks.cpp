@@ -35,7 +35,7 @@ void RunSlides(const std::shared_ptr<Network>& net, const Services& services,
 void RunVersionCheck(const std::shared_ptr<Network>& net, const Services& services,
                      const FeedReceivers& to) {
   NameThisTask("qirvo-version");
-  HandOver(to.owner, [status = CheckVersion(*net, services), to] { to.statusKnown(status); });
+  HandOver(to.owner, [status = CheckVersion(*net, services).text, to] { to.statusKnown(status); });
 }
 
 }  // namespace

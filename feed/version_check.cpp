@@ -30,17 +30,20 @@ Text StatusHead(const Services& services) {
 
 Text StatusChecking(const Services& services) { return Concat(StatusHead(services), T().checking); }
 
-Text VersionStatus(const Text& info, const Services& services) {
+Outcome VersionStatus(const Text& info, const Services& services) {
   const Texts& t = T();
   const Text latest = ExtractBetween(info, t.left, t.right);
   // A file without a version number in it (an error page, say) is a failed check, not
   // news of a version called "".
-  if (info.empty() || latest.empty()) return Concat(StatusHead(services), t.failed);
-  return Concat(StatusHead(services), latest,
-                Equal(latest, kRunningVersion) ? t.current : t.outdated);
+  if (info.empty() || latest.empty())
+    return Outcome::Message(Concat(StatusHead(services), t.failed));
+  const bool newest = Equal(latest, kRunningVersion);
+  return {Concat(StatusHead(services), latest, newest ? t.current : t.outdated),
+          true,
+          {{"running", Text(kRunningVersion)}, {"latest", latest}, {"newest", newest}}};
 }
 
-Text CheckVersion(Network& net, const Services& services) {
+Outcome CheckVersion(Network& net, const Services& services) {
   return VersionStatus(FetchText(net, Concat(services.productSite, "/rjxx/qrvrjxx.txt")), services);
 }
 

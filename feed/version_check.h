@@ -4,6 +4,7 @@
 
 #include "core/network.h"
 #include "core/services.h"
+#include "lookups/outcome.h"
 
 namespace qirvo {
 
@@ -11,9 +12,10 @@ namespace qirvo {
 Text StatusHead(const Services& services);
 // The line as it stands until the check has finished.
 Text StatusChecking(const Services& services);
-// The line once the version file `info` (GBK, empty when nothing was fetched) is known.
-Text VersionStatus(const Text& info, const Services& services);
+// The line once the version file `info` (GBK, empty when nothing was fetched) is known;
+// answered when the file names a version (fields running, latest, newest).
+Outcome VersionStatus(const Text& info, const Services& services);
 // Fetches the version file and gives the line to show.
-Text CheckVersion(Network& net, const Services& services);
+Outcome CheckVersion(Network& net, const Services& services);
 
 }  // namespace qirvo

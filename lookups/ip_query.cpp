@@ -35,30 +35,34 @@ Text FetchLocationPage(const Text& input, Network& net, const Services& services
 
 }  // namespace
 
-Text LookupDomain(const Text& domain, Network& net, const Services& services) {
+Outcome LookupDomain(const Text& domain, Network& net, const Services& services) {
   const Texts& t = T();
-  if (domain.empty()) return t.emptyDomain;
-  if (!net.IsOnline()) return OfflineMessage();
+  if (domain.empty()) return Outcome::Message(t.emptyDomain);
+  if (!net.IsOnline()) return Outcome::Message(OfflineMessage());
   const Text page = FetchLocationPage(domain, net, services);
   const Text ip = ExtractBetween(page, t.ipLeft, t.ipRight);
-  if (ip.empty()) return t.invalidDomain;
-  if (Find(page, t.errorPage, false) != -1) return t.invalidDomain;
-  if (Equal(ip, domain)) return t.invalidDomain;
-  if (Equal(ip, t.unresolvable)) return t.unresolvableMessage;
+  if (ip.empty()) return Outcome::Message(t.invalidDomain);
+  if (Find(page, t.errorPage, false) != -1) return Outcome::Message(t.invalidDomain);
+  if (Equal(ip, domain)) return Outcome::Message(t.invalidDomain);
+  if (Equal(ip, t.unresolvable)) return Outcome::Message(t.unresolvableMessage);
   const Text location = ExtractBetween(page, t.domainLocationLeft, t.locationRight);
-  return Concat(t.domainLabel, domain, t.ipLabel, ip, t.locationLabel, location);
+  return {Concat(t.domainLabel, domain, t.ipLabel, ip, t.locationLabel, location),
+          true,
+          {{"domain", domain}, {"ip", ip}, {"location", location}}};
 }
 
-Text LookupIp(const Text& address, Network& net, const Services& services) {
+Outcome LookupIp(const Text& address, Network& net, const Services& services) {
   const Texts& t = T();
-  if (address.empty()) return t.emptyIp;
-  if (!net.IsOnline()) return OfflineMessage();
+  if (address.empty()) return Outcome::Message(t.emptyIp);
+  if (!net.IsOnline()) return Outcome::Message(OfflineMessage());
   const Text page = FetchLocationPage(address, net, services);
   // Nothing fetched at all is a failed query, not a location that happens to be empty.
-  if (page.empty()) return RetryMessage();
+  if (page.empty()) return Outcome::Message(RetryMessage());
   const Text location = ExtractBetween(page, t.ipLocationLeft, t.locationRight);
-  if (Equal(location, "()")) return t.invalidIp;
-  return Concat(t.firstIpLabel, address, t.locationLabel, location);
+  if (Equal(location, "()")) return Outcome::Message(t.invalidIp);
+  return {Concat(t.firstIpLabel, address, t.locationLabel, location),
+          true,
+          {{"ip", address}, {"location", location}}};
 }
 
 }  // namespace qirvo

@@ -4,10 +4,11 @@
 
 #include "core/network.h"
 #include "core/services.h"
+#include "lookups/outcome.h"
 
 namespace qirvo {
 
-Text LookupDomain(const Text& domain, Network& net, const Services& services);
-Text LookupIp(const Text& address, Network& net, const Services& services);
+Outcome LookupDomain(const Text& domain, Network& net, const Services& services);
+Outcome LookupIp(const Text& address, Network& net, const Services& services);
 
 }  // namespace qirvo

@@ -19,22 +19,24 @@ const Texts& T() { return Once<Texts>(); }
 
 }  // namespace
 
-Text LookupQqFortune(const Text& number, Network& net, const Services& services) {
+Outcome LookupQqFortune(const Text& number, Network& net, const Services& services) {
   const Texts& t = T();
-  if (number.empty()) return t.empty;
-  if (Length(number) < 5) return t.tooShort;
-  if (Length(number) > 11) return t.tooLong;
+  if (number.empty()) return Outcome::Message(t.empty);
+  if (Length(number) < 5) return Outcome::Message(t.tooShort);
+  if (Length(number) > 11) return Outcome::Message(t.tooLong);
 
   const Text page = FetchText(net, QueryUrl(services.fortune, "/msn.asp?qq=", number));
   // Nothing fetched is a failed query; a page without the markers still gets the frame.
-  if (page.empty()) return RetryMessage();
+  if (page.empty()) return Outcome::Message(RetryMessage());
   const Text verdict =
       ExtractBetween(page, "<p><span class=\"bred\">", "</span><span class=\"bblue\">");
   const Text rating = ExtractBetween(page, "]</span><span class=\"bblue\">", "</span></p>");
   // The explanation is the paragraph right after the line where the rating closes its own.
   const Text marker = Concat("<span class=\"bblue\">", rating, "</span></p>\r\n<p>");
   const Text explanation = ExtractBetween(page, marker, "</p>");
-  return Concat(verdict, " ", rating, t.bang, explanation);
+  return {Concat(verdict, " ", rating, t.bang, explanation),
+          true,
+          {{"verdict", verdict}, {"rating", rating}, {"explanation", explanation}}};
 }
 
 }  // namespace qirvo

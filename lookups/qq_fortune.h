@@ -4,9 +4,10 @@
 
 #include "core/network.h"
 #include "core/services.h"
+#include "lookups/outcome.h"
 
 namespace qirvo {
 
-Text LookupQqFortune(const Text& number, Network& net, const Services& services);
+Outcome LookupQqFortune(const Text& number, Network& net, const Services& services);
 
 }  // namespace qirvo

@@ -20,20 +20,22 @@ const Texts& T() { return Once<Texts>(); }
 
 }  // namespace
 
-Text CheckQqLoginLimit(const Text& account, Network& net, const Services& services) {
+Outcome CheckQqLoginLimit(const Text& account, Network& net, const Services& services) {
   const Texts& t = T();
-  if (account.empty()) return t.empty;
-  if (!net.IsOnline()) return OfflineMessage();
+  if (account.empty()) return Outcome::Message(t.empty);
+  if (!net.IsOnline()) return Outcome::Message(OfflineMessage());
   const Text page = FetchText(
       net, QueryUrl(services.loginLimit, "/cn2/login_limit/limit_detail_v2?account=", account));
-  if (page.empty()) return RetryMessage();
+  if (page.empty()) return Outcome::Message(RetryMessage());
   // GB18030 holds every character and writes the GB2312 ones with GB2312's bytes, so a
   // stray "©" in a footer cannot hide the phrases and turn into a false "barred".
   const Text converted = BytesToText(ConvertCharset(page, "UTF-8", "GB18030"));
-  if (converted.empty()) return RetryMessage();
-  if (Find(converted, t.canLogIn, false) != -1) return t.canLogInMessage;
-  if (Find(converted, t.askAgain, false) != -1) return t.noSuchAccount;
-  return t.barred;
+  if (converted.empty()) return Outcome::Message(RetryMessage());
+  if (Find(converted, t.canLogIn, false) != -1)
+    return {t.canLogInMessage, true, {{"status", Text("normal")}}};
+  if (Find(converted, t.askAgain, false) != -1)
+    return {t.noSuchAccount, false, {{"status", Text("unknown-account")}}};
+  return {t.barred, true, {{"status", Text("barred")}}};
 }
 
 }  // namespace qirvo

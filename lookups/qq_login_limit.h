@@ -4,9 +4,10 @@
 
 #include "core/network.h"
 #include "core/services.h"
+#include "lookups/outcome.h"
 
 namespace qirvo {
 
-Text CheckQqLoginLimit(const Text& account, Network& net, const Services& services);
+Outcome CheckQqLoginLimit(const Text& account, Network& net, const Services& services);
 
 }  // namespace qirvo

@@ -107,7 +107,7 @@ void MainWindow::RunQuery(Lookup lookup, const QueryControls& query) {
   // holds what it needs by value, so it may outlive the window.
   worker_->Post([lookup, input = ToText(query.input->text()), net = network_, services = services_,
                  window = QPointer(this), target = QPointer(query.result)] {
-    const QString shown = FromText(lookup(input, *net, services));
+    const QString shown = FromText(lookup(input, *net, services).text);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [window, target, shown] {

@@ -12,6 +12,7 @@
 #include "core/network.h"
 #include "core/services.h"
 #include "feed/slideshow.h"
+#include "lookups/outcome.h"
 #include "shell/controls/window_mover.h"
 #include "shell/window_controls.h"
 
@@ -22,7 +23,7 @@ class LookupWorker;
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
-  using Lookup = Text (*)(const Text&, Network&, const Services&);
+  using Lookup = Outcome (*)(const Text&, Network&, const Services&);
 
   MainWindow(Services services, std::shared_ptr<Network> network, QWidget* parent = nullptr);
   ~MainWindow() override;

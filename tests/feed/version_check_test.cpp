@@ -28,7 +28,7 @@ TEST_P(VersionTable, EndsTheStatusLine) {
   });
   const Services services = Services::At(c.file.empty() ? "http://127.0.0.1:1" : server.Base());
   CurlNetwork net(services.probe);
-  EXPECT_EQ(GbkToUtf8(CheckVersion(net, services)),
+  EXPECT_EQ(GbkToUtf8(CheckVersion(net, services).text),
             "VEXA丶Qirvo - 官方网址:" + services.productSiteShown +
                 " - 更新时间:2014-2-16 - 目前版本:1.0 - 最新版本:" + c.ending);
 }

@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   Gbk("错误,你输入的QQ号不存在！"),
                                   Gbk("查询完毕,你的QQ号不能正常登录！"), Gbk("错误,请重新查询！")};
 
-  const Text domain = LookupDomain("example.com", net, services);
+  const Text domain = LookupDomain("example.com", net, services).text;
   if (!StartsWith(domain, domainHead) && domain != domainMessages[0] && domain != domainMessages[1])
     std::abort();
-  const Text ip = LookupIp("1.2.3.4", net, services);
+  const Text ip = LookupIp("1.2.3.4", net, services).text;
   if (!StartsWith(ip, ipHead) && ip != ipMessages[0] && ip != ipMessages[1]) std::abort();
-  const Text fortune = LookupQqFortune("12345", net, services);
+  const Text fortune = LookupQqFortune("12345", net, services).text;
   if (fortune.size() > 3 * size + 64) std::abort();  // made of fragments of the page
-  const Text freeze = CheckQqLoginLimit("10001", net, services);
+  const Text freeze = CheckQqLoginLimit("10001", net, services).text;
   if (freeze != verdicts[0] && freeze != verdicts[1] && freeze != verdicts[2] &&
       freeze != verdicts[3])
     std::abort();

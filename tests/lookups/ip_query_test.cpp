@@ -61,10 +61,10 @@ class IpQuery : public testing::Test {
         net_(services_.probe) {}
 
   std::string Domain(std::string_view input) {
-    return GbkToUtf8(LookupDomain(Utf8ToGbk(input), net_, services_));
+    return GbkToUtf8(LookupDomain(Utf8ToGbk(input), net_, services_).text);
   }
   std::string Ip(std::string_view input) {
-    return GbkToUtf8(LookupIp(Utf8ToGbk(input), net_, services_));
+    return GbkToUtf8(LookupIp(Utf8ToGbk(input), net_, services_).text);
   }
 
   std::atomic<int> pageRequests_ = 0;
@@ -83,6 +83,10 @@ class DomainTable : public IpQuery, public testing::WithParamInterface<LookupCas
 
 TEST_P(DomainTable, WritesTheResultOrTheMessage) {
   EXPECT_EQ(Domain(GetParam().input), GetParam().expected);
+  // A result is an answer with its three pieces; every message is no answer, no pieces.
+  const Outcome o = LookupDomain(Utf8ToGbk(GetParam().input), net_, services_);
+  EXPECT_EQ(o.answered, GetParam().expected.starts_with("所查域名"));
+  EXPECT_EQ(o.fields.size(), o.answered ? 3u : 0u);
 }
 
 // clang-format off
@@ -111,6 +115,9 @@ class IpTable : public IpQuery, public testing::WithParamInterface<LookupCase> {
 
 TEST_P(IpTable, WritesTheResultOrTheMessage) {
   EXPECT_EQ(Ip(GetParam().input), GetParam().expected);
+  const Outcome o = LookupIp(Utf8ToGbk(GetParam().input), net_, services_);
+  EXPECT_EQ(o.answered, GetParam().expected.starts_with("所查IP"));
+  EXPECT_EQ(o.fields.size(), o.answered ? 2u : 0u);
 }
 
 // clang-format off
@@ -126,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IpQuery, EmptyInputAsksForOneWithoutTouchingTheNetwork) {
   CurlNetwork unreachable("http://127.0.0.1:1/");
-  EXPECT_EQ(GbkToUtf8(LookupDomain("", unreachable, services_)), "请输入网站域名地址！");
-  EXPECT_EQ(GbkToUtf8(LookupIp("", unreachable, services_)), "错误,请输入IP地址！");
+  EXPECT_EQ(GbkToUtf8(LookupDomain("", unreachable, services_).text), "请输入网站域名地址！");
+  EXPECT_EQ(GbkToUtf8(LookupIp("", unreachable, services_).text), "错误,请输入IP地址！");
   EXPECT_EQ(pageRequests_, 0);
 }
 
@@ -135,16 +142,17 @@ TEST_F(IpQuery, OfflineGivesTheNetworkMessageAndFetchesNoPage) {
   Services offline = services_;
   offline.probe = "http://192.0.2.1/";
   CurlNetwork net(offline.probe, {}, [] { return false; });
-  EXPECT_EQ(GbkToUtf8(LookupDomain("example.com", net, offline)), "错误,请检查你的网络设置！");
-  EXPECT_EQ(GbkToUtf8(LookupIp("1.2.3.4", net, offline)), "错误,请检查你的网络设置！");
+  EXPECT_EQ(GbkToUtf8(LookupDomain("example.com", net, offline).text), "错误,请检查你的网络设置！");
+  EXPECT_EQ(GbkToUtf8(LookupIp("1.2.3.4", net, offline).text), "错误,请检查你的网络设置！");
   EXPECT_EQ(pageRequests_, 0);
 }
 
 TEST_F(IpQuery, FailedFetchAfterTheOnlineCheck) {
   Services broken = services_;
   broken.ipLocation = "http://127.0.0.1:1";
-  EXPECT_EQ(GbkToUtf8(LookupDomain("example.com", net_, broken)), "错误,无效的域名无效的IP地址！");
-  EXPECT_EQ(GbkToUtf8(LookupIp("1.2.3.4", net_, broken)), "错误,请重新查询！");
+  EXPECT_EQ(GbkToUtf8(LookupDomain("example.com", net_, broken).text),
+            "错误,无效的域名无效的IP地址！");
+  EXPECT_EQ(GbkToUtf8(LookupIp("1.2.3.4", net_, broken).text), "错误,请重新查询！");
 }
 
 TEST_F(IpQuery, InputWithSpacesReachesTheServiceWhole) {
@@ -162,7 +170,7 @@ TEST(HostileInput, GoesOutAsOneWellFormedRequestAndComesBackExactly) {
   const Services services = Services::At(server.Base());
   CurlNetwork net(services.probe);
   const Text input = Utf8ToGbk("a&ip=b#c\r\n%41 \x01\t你😀");
-  EXPECT_EQ(GbkToUtf8(LookupIp(input, net, services)),
+  EXPECT_EQ(GbkToUtf8(LookupIp(input, net, services).text),
             "所查IP：a&ip=b#c\r\n%41 \x01\t你?\r\n\r\n地理位置：某地");
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);  // the probe, then the page
@@ -179,8 +187,8 @@ TEST(HostileInput, AMegabyteOfInputIsAnsweredNotCrashedOn) {
   const Text huge(1u << 20, '7');
   // The service refuses a URL this long; the lookups report that as they report any
   // page without an answer.
-  EXPECT_EQ(GbkToUtf8(LookupDomain(huge, net, services)), "错误,无效的域名无效的IP地址！");
-  EXPECT_EQ(GbkToUtf8(LookupIp(huge, net, services)), "错误,请重新查询！");
+  EXPECT_EQ(GbkToUtf8(LookupDomain(huge, net, services).text), "错误,无效的域名无效的IP地址！");
+  EXPECT_EQ(GbkToUtf8(LookupIp(huge, net, services).text), "错误,请重新查询！");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class QqFortune : public testing::Test {
         net_("http://127.0.0.1:1/") {}
 
   std::string Lookup(std::string_view number) {
-    return GbkToUtf8(LookupQqFortune(Utf8ToGbk(number), net_, services_));
+    return GbkToUtf8(LookupQqFortune(Utf8ToGbk(number), net_, services_).text);
   }
 
   std::atomic<int> requests_ = 0;
@@ -112,7 +112,7 @@ TEST_F(QqFortune, MessagesForLengthMakeNoRequest) {
 TEST_F(QqFortune, UnreachableServiceIsAFailedQuery) {
   Services down = services_;
   down.fortune = "http://127.0.0.1:1";
-  EXPECT_EQ(GbkToUtf8(LookupQqFortune("12345", net_, down)), "错误,请重新查询！");
+  EXPECT_EQ(GbkToUtf8(LookupQqFortune("12345", net_, down).text), "错误,请重新查询！");
 }
 
 }  // namespace

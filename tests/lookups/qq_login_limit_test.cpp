@@ -45,7 +45,7 @@ class QqLoginLimit : public testing::Test {
         net_(services_.probe) {}
 
   std::string Check(std::string_view account) {
-    return GbkToUtf8(CheckQqLoginLimit(Utf8ToGbk(account), net_, services_));
+    return GbkToUtf8(CheckQqLoginLimit(Utf8ToGbk(account), net_, services_).text);
   }
 
   std::atomic<int> requests_ = 0;
@@ -80,12 +80,37 @@ INSTANTIATE_TEST_SUITE_P(
     test::ByName());
 // clang-format on
 
+// Callers read the verdict from the outcome: an unknown account is no answer, but a status.
+TEST_F(QqLoginLimit, OutcomesSayWhetherTheyAnsweredAndTheStatus) {
+  const struct {
+    const char* account;
+    bool answered;
+    const char* status;  // nullptr: no fields at all
+  } cases[] = {{"10001", true, "normal"},
+               {"10004", true, "barred"},
+               {"10002", false, "unknown-account"},
+               {"10008", false, nullptr},
+               {"", false, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.account);
+    const Outcome outcome = CheckQqLoginLimit(c.account, net_, services_);
+    EXPECT_EQ(outcome.answered, c.answered);
+    if (!c.status) {
+      EXPECT_TRUE(outcome.fields.empty());
+      continue;
+    }
+    ASSERT_EQ(outcome.fields.size(), 1u);
+    EXPECT_EQ(outcome.fields[0].first, "status");
+    EXPECT_EQ(std::get<Text>(outcome.fields[0].second), c.status);
+  }
+}
+
 TEST_F(QqLoginLimit, EmptyInputMakesNoRequestAtAll) {
   test::RawServer probe([](int, const std::string&) {});
   Services watched = services_;
   watched.probe = probe.Base() + "/";
   CurlNetwork net(watched.probe);
-  EXPECT_EQ(GbkToUtf8(CheckQqLoginLimit("", net, watched)), "请输入QQ帐号！");
+  EXPECT_EQ(GbkToUtf8(CheckQqLoginLimit("", net, watched).text), "请输入QQ帐号！");
   EXPECT_TRUE(probe.Requests().empty());
   EXPECT_EQ(requests_, 0);
 }
@@ -94,7 +119,7 @@ TEST_F(QqLoginLimit, OfflineGivesTheNetworkMessage) {
   Services offline = services_;
   offline.probe = "http://192.0.2.1/";
   CurlNetwork net(offline.probe, {}, [] { return false; });
-  EXPECT_EQ(GbkToUtf8(CheckQqLoginLimit("10001", net, offline)), "错误,请检查你的网络设置！");
+  EXPECT_EQ(GbkToUtf8(CheckQqLoginLimit("10001", net, offline).text), "错误,请检查你的网络设置！");
   EXPECT_EQ(requests_, 0);
 }
 

@@ -17,7 +17,8 @@ using test::PrintTo;
 struct DemoCase {
   const char* name;
   std::vector<std::string> command;
-  std::string printed;
+  std::string text;  // the window's text
+  bool answered;
 };
 
 class DemoTable : public testing::TestWithParam<DemoCase> {
@@ -32,8 +33,10 @@ TEST_P(DemoTable, ShowsItsOutcome) {
   std::vector<std::string> args = {"--services", emulator_->Base()};
   args.insert(args.end(), GetParam().command.begin(), GetParam().command.end());
   std::ostringstream out, err;
-  EXPECT_EQ(RunQueryCli(args, out, err), 0);
-  EXPECT_EQ(out.str(), GetParam().printed + "\n");
+  EXPECT_EQ(RunQueryCli(args, {}, out, err), GetParam().answered ? 0 : 1);
+  std::string printed = GetParam().text;  // as a terminal gets it: line breaks as LF
+  for (size_t at; (at = printed.find("\r\n")) != std::string::npos;) printed.erase(at, 1);
+  EXPECT_EQ(out.str(), printed + "\n");
 }
 
 // clang-format off
@@ -41,18 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DemoTable,
     testing::Values(
         DemoCase{"Domain", {"domain", "www.qq.com"},
-                 "所查域名：www.qq.com\r\n\r\n所查IP：183.3.226.35\r\n\r\n地理位置：广东省深圳市 电信"},
-        DemoCase{"DomainUnknown", {"domain", "bogus.cn"}, "错误,无效的域名无效的IP地址！"},
-        DemoCase{"DomainIsAnAddress", {"domain", "8.8.8.8"}, "错误,无效的域名无效的IP地址！"},
-        DemoCase{"DomainUnresolvable", {"domain", "nowhere.test"}, "错误,该地址无法解析为Ip！"},
+                 "所查域名：www.qq.com\r\n\r\n所查IP：183.3.226.35\r\n\r\n地理位置：广东省深圳市 电信", true},
+        DemoCase{"DomainUnknown", {"domain", "bogus.cn"}, "错误,无效的域名无效的IP地址！", false},
+        DemoCase{"DomainIsAnAddress", {"domain", "8.8.8.8"}, "错误,无效的域名无效的IP地址！", false},
+        DemoCase{"DomainUnresolvable", {"domain", "nowhere.test"}, "错误,该地址无法解析为Ip！", false},
         DemoCase{"Ip", {"ip", "114.114.114.114"},
-                 "所查IP：114.114.114.114\r\n\r\n地理位置：江苏省南京市 信风网络科技有限公司"},
-        DemoCase{"IpInvalid", {"ip", "0.0.0.0"}, "错误,无效的IP地址！"},
+                 "所查IP：114.114.114.114\r\n\r\n地理位置：江苏省南京市 信风网络科技有限公司", true},
+        DemoCase{"IpInvalid", {"ip", "0.0.0.0"}, "错误,无效的IP地址！", false},
         DemoCase{"Fortune", {"fortune", "12345"},
-                 "凶吉：[凶] 波折重重！\r\n\r\n此数偏凶，宜守不宜攻，谨慎行事可保平安。"},
-        DemoCase{"FreezeFine", {"freeze", "10001"}, "查询完毕,你的QQ可以正常登录！"},
-        DemoCase{"FreezeBarred", {"freeze", "10004"}, "查询完毕,你的QQ号不能正常登录！"},
-        DemoCase{"FreezeNoSuchAccount", {"freeze", "123"}, "错误,你输入的QQ号不存在！"}),
+                 "凶吉：[凶] 波折重重！\r\n\r\n此数偏凶，宜守不宜攻，谨慎行事可保平安。", true},
+        DemoCase{"FreezeFine", {"freeze", "10001"}, "查询完毕,你的QQ可以正常登录！", true},
+        DemoCase{"FreezeBarred", {"freeze", "10004"}, "查询完毕,你的QQ号不能正常登录！", true},
+        DemoCase{"FreezeNoSuchAccount", {"freeze", "123"}, "错误,你输入的QQ号不存在！", false}),
     test::ByName());
 // clang-format on
 
