@@ -8,10 +8,25 @@
 
 #include "tools/services_emulator.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: qirvo-services [--port N]\n"
+    "Plays every outside service of Qirvo (IP location, QQ fortune, QQ login limit, the\n"
+    "product's site) on 127.0.0.1, prints its base address and serves until stopped.\n"
+    "  --port N   listen on port N (1-65535) instead of a free one\n"
+    "  --help     show this text\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   int port = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     if (a == "--port" && i + 1 < argc) {
       char* end = nullptr;
       const long p = std::strtol(argv[++i], &end, 10);
@@ -21,9 +36,7 @@ int main(int argc, char** argv) {
       }
       port = static_cast<int>(p);
     } else {
-      std::fprintf(stderr,
-                   "qirvo-services: unknown argument '%s'\nusage: qirvo-services [--port N]\n",
-                   a.c_str());
+      std::fprintf(stderr, "qirvo-services: unknown argument '%s'\n%s", a.c_str(), kUsage);
       return 2;
     }
   }
@@ -37,7 +50,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);  // for the pictures carried as resources
   qirvo::ServicesEmulator emulator(port);
   if (emulator.Base().empty()) {
-    std::fprintf(stderr, "qirvo-services: cannot listen on port %d\n", port);
+    std::fprintf(stderr, "qirvo-services: port %d is in use\n", port);
     return 1;
   }
   std::printf("%s\n", emulator.Base().c_str());

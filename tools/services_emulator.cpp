@@ -120,6 +120,12 @@ ServicesEmulator::ServicesEmulator(int port) : impl_(std::make_unique<Impl>()) {
                     "text/plain; charset=gbk");
   });
 
+  // cpp-httplib's default SO_REUSEPORT lets a second server share a port that is in use;
+  // SO_REUSEADDR alone still allows a quick restart but refuses a port someone holds.
+  s.set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   impl_->port =
       port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", port) ? port : -1);
   if (impl_->port < 0) return;

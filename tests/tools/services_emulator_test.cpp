@@ -2,8 +2,11 @@
 // The emulator plays every outcome the README's demo table promises.
 #include "tools/services_emulator.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "tests/support/by_name.h"
@@ -58,6 +61,27 @@ INSTANTIATE_TEST_SUITE_P(
         DemoCase{"FreezeNoSuchAccount", {"freeze", "123"}, "错误,你输入的QQ号不存在！", false}),
     test::ByName());
 // clang-format on
+
+// The program's exit status and what it wrote to stderr (and stdout).
+std::pair<int, std::string> RunServices(const std::string& args) {
+  FILE* pipe = ::popen((std::string(QIRVO_SERVICES_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  std::string printed;
+  char buf[256];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) printed.append(buf, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed};
+}
+
+TEST(ServicesProgram, RefusesAPortInUseAndAnswersHelp) {
+  ServicesEmulator first;
+  const std::string port = first.Base().substr(first.Base().rfind(':') + 1);
+  EXPECT_EQ(RunServices("--port " + port),
+            std::make_pair(1, "qirvo-services: port " + port + " is in use\n"));
+  const auto [code, help] = RunServices("--help");
+  EXPECT_EQ(code, 0);
+  EXPECT_THAT(help, testing::StartsWith("usage: qirvo-services [--port N]\n"));
+  EXPECT_EQ(RunServices("--bogus").first, 2);
+}
 
 }  // namespace
 }  // namespace qirvo
