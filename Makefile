@@ -1,14 +1,26 @@
 # Thin wrappers over the CMake presets; every target first makes sure the packages are there.
-.PHONY: deps build test check-style asan tsan fuzz package run demo services bench release artwork screenshots clean
+.PHONY: deps deps-run deps-test deps-all app build test check-style asan tsan fuzz package run demo services bench release artwork screenshots clean
 
 JOBS ?= 2
 # Window tests need an X server; xvfb-run gives them a private one.
 XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
 
-deps:
-	scripts/install-deps
+# Each kind of work installs only what it needs: the program alone, the tests, or
+# everything (fuzzing toolchain, benchmarks).
+deps: deps-test
+deps-run:
+	scripts/install-deps run
+deps-test:
+	scripts/install-deps test
+deps-all:
+	scripts/install-deps all
 
-build: deps
+# The program, qirvo-query and the demo, optimised, without tests.
+app: deps-run
+	cmake --preset app
+	cmake --build --preset app -j $(JOBS)
+
+build: deps-test
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
@@ -20,13 +32,13 @@ check-style: build
 	scripts/check-style build/dev
 
 # The whole suite under AddressSanitizer + UndefinedBehaviorSanitizer.
-asan: deps
+asan: deps-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	$(XVFB) ctest --preset asan
 
 # The tests that use threads under ThreadSanitizer.
-tsan: deps
+tsan: deps-test
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	$(XVFB) ctest --preset tsan
@@ -35,7 +47,7 @@ tsan: deps
 # finds is written to build/fuzz/artifacts/.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := scanning charset lookup_pages
-fuzz: deps
+fuzz: deps-all
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build/fuzz/artifacts
@@ -46,16 +58,16 @@ fuzz: deps
 	    tests/fuzz/corpus/$$t tests/fuzz/regressions/$$t || exit 1; \
 	done
 
-run: build
-	build/dev/shell/qirvo
+run: app
+	build/app/shell/qirvo
 
-demo: build
-	build/dev/tools/qirvo-demo
+demo: app
+	build/app/tools/qirvo-demo
 
-services: build
-	build/dev/tools/qirvo-services
+services: app
+	build/app/tools/qirvo-services
 
-release: deps
+release: deps-all
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 

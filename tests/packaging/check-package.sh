@@ -27,7 +27,10 @@ for wanted in fcitx5-frontend-qt6 qt6-wayland; do
 done
 
 files=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/qirvo ./usr/bin/qirvo-query \
+for path in ./usr/bin/qirvo ./usr/bin/qirvo-query ./usr/bin/qirvo-services \
+            ./usr/share/man/man1/qirvo.1.gz ./usr/share/man/man1/qirvo-query.1.gz \
+            ./usr/share/man/man1/qirvo-services.1.gz ./usr/share/doc/qirvo/copyright \
+            ./usr/share/bash-completion/completions/qirvo-query \
             "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
             "./usr/share/icons/hicolor/48x48/apps/$id.png" \
             "./usr/share/icons/hicolor/scalable/apps/$id.svg"; do
@@ -38,4 +41,7 @@ dpkg-deb -x "$deb" "$work/root"
 exec_line=$(grep '^Exec=' "$work/root/usr/share/applications/$id.desktop")
 [ -x "$work/root/usr/bin/${exec_line#Exec=}" ] || fail "the launcher's $exec_line is not installed"
 "$work/root/usr/bin/qirvo-query" --help >/dev/null || fail "qirvo-query does not run"
+# Debian's own judgement: no error and no warning (information and pedantic notes aside).
+findings=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+[ -z "$findings" ] || fail "lintian: $findings"
 echo "package $(basename "$deb") checked"
