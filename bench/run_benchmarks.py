@@ -50,6 +50,36 @@ def alternating_medians(ours, reference, runs):
     return statistics.median(a), statistics.median(b)
 
 
+def batch_time(command, stdin_path):
+    start = time.perf_counter()
+    with open(stdin_path, "rb") as stdin:
+        subprocess.run(command, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+def batch_rows(slow, names_path):
+    """1,000 domain lookups against a service that answers every request after 20 ms."""
+    base = slow + "/d20"
+    query = [os.path.join(TOOLS, "qirvo-query"), "--services", base]
+    # The same requests (the online probe, then the page) from one curl each, 8 at a time.
+    xargs = ["xargs", "-P", "8", "-n", "1", "sh", "-c",
+             f"curl -s -A test {base}/ >/dev/null; curl -s '{base}/today.asp?ip='\"$0\" >/dev/null"]
+    eight, reference = [], []
+    for _ in range(3):
+        eight.append(batch_time(query + ["--jobs", "8", "domain", "-"], names_path))
+        reference.append(batch_time(xargs, names_path))
+    one = batch_time(query + ["--jobs", "1", "domain", "-"], names_path)
+    eight, reference = statistics.median(eight), statistics.median(reference)
+    return [
+        ("1,000 domain lookups, --jobs 8 (median of 3)", f"{eight:.2f} s",
+         f"{reference:.2f} s xargs -P 8 curl", eight / reference, eight / reference <= 1.15,
+         "<= 1.15"),
+        ("1,000 domain lookups, --jobs 8 vs --jobs 1 / 8", f"{eight:.2f} s",
+         f"{one / 8:.2f} s = {one:.1f} s / 8", eight / (one / 8), eight / (one / 8) <= 1.15,
+         "<= 1.15"),
+    ]
+
+
 def peak_rss_kib(command):
     out = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True, check=True).stderr
@@ -110,6 +140,11 @@ def main():
         rows.append(("fetch of a 16 MiB body from loopback (median of 20)",
                      f"{size/ours_s/1e9:.2f} GB/s", f"{size/curl_s/1e9:.2f} GB/s curl", ratio,
                      ratio >= 0.8, ">= 0.8"))
+
+        names = os.path.join(BUILD, "bench-names.txt")
+        with open(names, "w") as f:
+            f.writelines(f"host{i}.example\n" for i in range(1000))
+        rows.extend(batch_rows(slow, names))
 
         out = subprocess.run([os.path.join(BENCH, "responsiveness"), site, slow],
                              stdout=subprocess.PIPE, text=True, check=True).stdout.split()
