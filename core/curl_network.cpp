@@ -195,8 +195,11 @@ size_t OnProbeBody(char*, size_t, size_t, void*) { return 0; }  // the body is n
 
 bool CurlNetwork::IsOnline() {
   if (!IsLoopbackUrl(probeUrl_) && !systemOnline_()) return false;
-  Easy easy;  // the probe keeps a handle of its own
+  // The probe keeps a handle of its own, one per thread like the fetch's, reset between
+  // uses: a batch of lookups pays for setting one up once per worker, not once per probe.
+  thread_local Easy easy;
   if (!easy.h || abandoned_) return false;
+  curl_easy_reset(easy.h);
   Probe probe{&abandoned_};
   HeaderList headers;
   headers.Add("Pragma: no-cache");
