@@ -17,6 +17,7 @@
 #include "core/charset.h"
 #include "tests/support/by_name.h"
 #include "tests/support/loopback.h"
+#include "tests/support/run_command.h"
 
 namespace qirvo {
 namespace {
@@ -181,13 +182,7 @@ TEST_F(QueryCli, TheProgramPrintsAndExitsLikeTheFunction) {
 
 // The program's exit status and output, with `stdinFrom` as its standard input.
 std::pair<int, std::string> RunProgram(const std::string& args, const std::string& stdinFrom) {
-  const std::string command = std::string(QIRVO_QUERY_BINARY) + " " + args + " <" + stdinFrom;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string printed;
-  char buf[256];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) printed.append(buf, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed};
+  return test::RunCommand(std::string(QIRVO_QUERY_BINARY) + " " + args + " <" + stdinFrom);
 }
 
 TEST_F(QueryCli, TheProgramReadsABatchFromAPipeAndExitsThreeWhenItCannot) {

@@ -4,12 +4,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <sstream>
 
 #include "tests/support/by_name.h"
+#include "tests/support/run_command.h"
 #include "tools/query_cli.h"
 
 namespace qirvo {
@@ -62,14 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
     test::ByName());
 // clang-format on
 
-// The program's exit status and what it wrote to stderr (and stdout).
+// The program's exit status and what it wrote to stderr and stdout.
 std::pair<int, std::string> RunServices(const std::string& args) {
-  FILE* pipe = ::popen((std::string(QIRVO_SERVICES_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  std::string printed;
-  char buf[256];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) printed.append(buf, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed};
+  return test::RunCommand(std::string(QIRVO_SERVICES_BINARY) + " " + args + " 2>&1");
 }
 
 TEST(ServicesProgram, RefusesAPortInUseAndAnswersHelp) {
