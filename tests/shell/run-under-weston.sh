@@ -22,4 +22,7 @@ done
 [ -S "$runtime/$socket" ] || { echo "weston did not start" >&2; cat "$runtime/weston.log" >&2; exit 1; }
 
 unset DISPLAY
+# Some of the Wayland libraries' allocations come through plugins that are unloaded before
+# the leak check: with full stacks the leak suppressions can still tell whose they are.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$@"
