@@ -10,6 +10,9 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "shell/application.h"
 
@@ -41,5 +44,10 @@ int main(int argc, char** argv) {
   QElapsedTimer waited;
   waited.start();
   while (FeedTasksRunning() && waited.elapsed() < 5000) QThread::msleep(20);
+#ifdef __SANITIZE_ADDRESS__
+  // Check for leaks now, while no thread is coming or going: at exit, Qt's own threads end
+  // while the checker stops the world, and its tracer has crashed on that.
+  __lsan_do_leak_check();
+#endif
   return result;
 }
