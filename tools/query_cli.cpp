@@ -15,6 +15,7 @@
 #include "core/charset.h"
 #include "feed/version_check.h"
 #include "lookups/ip_query.h"
+#include "lookups/messages.h"
 #include "lookups/qq_fortune.h"
 #include "lookups/qq_login_limit.h"
 
@@ -215,13 +216,16 @@ void RunInOrder(const std::vector<std::string>& inputs, int jobs, Lookup lookup,
   }
 }
 
-int Run(const Options& o, const std::vector<std::string>& inputs, std::ostream& out) {
+int Run(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
+        std::ostream& err) {
   const Services services = o.services ? Services::At(*o.services) : Services::Production();
   CurlNetwork net(services.probe);
   bool allAnswered = true;
+  bool unreachable = false;
   bool previousSpans = false;
   RunInOrder(inputs, o.jobs, o.command->run, net, services, [&](size_t i, const Outcome& r) {
     allAnswered = allAnswered && r.answered;
+    unreachable = unreachable || r.text == OfflineMessage();
     if (o.json) {
       out << JsonLine(o.command->name, inputs[i], r) << '\n';
     } else {
@@ -233,6 +237,10 @@ int Run(const Options& o, const std::vector<std::string>& inputs, std::ostream& 
     }
     out.flush();
   });
+  // The window's message says only "check your network"; a script's author who named the
+  // services wants to know it was those that did not answer.
+  if (unreachable && o.services)
+    err << "qirvo-query: no answer from " << *o.services << " (is the service running?)\n";
   return allAnswered ? kAllAnswered : kSomeNotAnswered;
 }
 
@@ -285,13 +293,13 @@ int RunQueryCli(const std::vector<std::string>& args, const ReadInput& readInput
     PrintUsage(err);
     return kUsageError;
   }
-  if (!options.batch) return Run(options, {*options.input}, out);
+  if (!options.batch) return Run(options, {*options.input}, out, err);
   const std::optional<std::string> input = readInput();
   if (!input) {
     err << "qirvo-query: cannot read standard input: " << std::strerror(errno) << "\n";
     return kInputUnreadable;
   }
-  return Run(options, SplitLines(*input), out);
+  return Run(options, SplitLines(*input), out, err);
 }
 
 }  // namespace qirvo

@@ -102,6 +102,15 @@ TEST_F(QueryCli, VersionPrintsTheStatusLine) {
   EXPECT_EQ(Run({"--services", "http://127.0.0.1:1", "version"}), 1);  // nothing fetched
 }
 
+TEST_F(QueryCli, ServicesThatDoNotAnswerAreNamedOnStderr) {
+  EXPECT_EQ(Run({"--services", "http://127.0.0.1:1", "ip", "8.8.8.8"}), 1);
+  EXPECT_EQ(out_.str(), "错误,请检查你的网络设置！\n");  // the window's text, as ever
+  EXPECT_EQ(err_.str(),
+            "qirvo-query: no answer from http://127.0.0.1:1 (is the service running?)\n");
+  EXPECT_EQ(Run(Services({"ip", "8.8.8.8"})), 0);
+  EXPECT_EQ(err_.str(), "");
+}
+
 TEST_F(QueryCli, MissingInputIsTheEmptyInput) {
   EXPECT_EQ(Run({"--services", server_.Base(), "domain"}), 1);
   EXPECT_EQ(out_.str(), "请输入网站域名地址！\n");
