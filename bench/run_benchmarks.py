@@ -57,6 +57,23 @@ def batch_time(command, stdin_path):
     return time.perf_counter() - start
 
 
+def separate_processes_time(command, names_path, parts):
+    """The names split into `parts` files, each run by a process of its own, all at once."""
+    with open(names_path) as f:
+        names = f.readlines()
+    paths = []
+    for i in range(parts):
+        paths.append(f"{names_path}.{i}")
+        with open(paths[-1], "w") as out:
+            out.writelines(names[i::parts])
+    start = time.perf_counter()
+    procs = [subprocess.Popen(command, stdin=open(p, "rb"), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL) for p in paths]
+    for proc in procs:
+        proc.wait()
+    return time.perf_counter() - start
+
+
 def batch_rows(slow, names_path):
     """1,000 domain lookups against a service that answers every request after 20 ms."""
     base = slow + "/d20"
@@ -69,6 +86,8 @@ def batch_rows(slow, names_path):
         eight.append(batch_time(query + ["--jobs", "8", "domain", "-"], names_path))
         reference.append(batch_time(xargs, names_path))
     one = batch_time(query + ["--jobs", "1", "domain", "-"], names_path)
+    # What this machine allows at all: eight --jobs 1 processes side by side.
+    apart = separate_processes_time(query + ["--jobs", "1", "domain", "-"], names_path, 8)
     eight, reference = statistics.median(eight), statistics.median(reference)
     return [
         ("1,000 domain lookups, --jobs 8 (median of 3)", f"{eight:.2f} s",
@@ -77,6 +96,8 @@ def batch_rows(slow, names_path):
         ("1,000 domain lookups, --jobs 8 vs --jobs 1 / 8", f"{eight:.2f} s",
          f"{one / 8:.2f} s = {one:.1f} s / 8", eight / (one / 8), eight / (one / 8) <= 1.15,
          "<= 1.15"),
+        ("  the same vs 8 separate --jobs 1 processes", f"{eight:.2f} s", f"{apart:.2f} s",
+         eight / apart, True, "(information)"),
     ]
 
 
