@@ -26,12 +26,17 @@ LineEditBox::LineEditBox(InputMode mode, QWidget* parent) : QLineEdit(parent), m
   setFrame(false);
   setMaxLength(std::numeric_limits<int>::max());  // no limit on what may be typed or pasted
   setReadOnly(mode == InputMode::ReadOnly);
-  if (mode == InputMode::DigitsOnly) {
-    // Tell the input method the box takes digits, and keep it out altogether: a pinyin
-    // pre-edit or candidate list over a box that drops letters only confuses.
+  // Tell the input method the box takes digits; it is kept out altogether below.
+  if (mode == InputMode::DigitsOnly)
     setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-  }
+}
+
+QVariant LineEditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // A pinyin pre-edit or candidate list over a box that drops letters only confuses. The
+  // platform's input context asks this, and QLineEdit says yes whatever the widget's
+  // attribute, so the answer is given here.
+  if (query == Qt::ImEnabled && mode_ == InputMode::DigitsOnly) return false;
+  return QLineEdit::inputMethodQuery(query);
 }
 
 QString LineEditBox::KeepDigits(const QString& typed) {

@@ -20,6 +20,7 @@ class LineEditBox : public QLineEdit {
   static QString KeepDigits(const QString& typed);
 
  protected:
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
 

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -34,7 +35,7 @@ class Keyboard : public test::WindowTest {
   }
   // Where the focus must be with `page` shown: its first input box, or no box at all.
   void ExpectFocusFor(int page) const {
-    if (QWidget* first = Controls().firstInput[static_cast<size_t>(page)]) {
+    if (QWidget* first = Controls().FirstInput(page)) {
       EXPECT_EQ(QApplication::focusWidget(), first);
     } else {
       EXPECT_FALSE(InABox()) << QApplication::focusWidget()->objectName().toStdString();
@@ -158,14 +159,21 @@ TEST_F(Keyboard, EscapeDoesNotCloseTheWindow) {
   }
 }
 
+// What an input method (fcitx5, ibus) learns by asking the focus object, as Qt's platform
+// input context does when the focus moves into a box.
 TEST_F(Keyboard, NumberBoxesKeepTheInputMethodOut) {
+  const int pageOf[kQueryCount] = {1, 1, 2, 3};
   for (int q = 0; q < kQueryCount; ++q) {
     LineEditBox* box = Controls().queries[static_cast<size_t>(q)].input;
     SCOPED_TRACE(box->objectName().toStdString());
-    const bool digits = box->Mode() == InputMode::DigitsOnly;
-    EXPECT_EQ(digits, q == kFortuneQuery || q == kFreezeQuery);
-    EXPECT_EQ(box->testAttribute(Qt::WA_InputMethodEnabled), !digits);
-    EXPECT_EQ(bool(box->inputMethodHints() & Qt::ImhDigitsOnly), digits);
+    window_->ShowPage(pageOf[q]);
+    box->setFocus();
+    ASSERT_EQ(QGuiApplication::focusObject(), box);
+    QInputMethodQueryEvent asked(Qt::ImEnabled | Qt::ImHints);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &asked);
+    const bool digits = q == kFortuneQuery || q == kFreezeQuery;
+    EXPECT_EQ(asked.value(Qt::ImEnabled).toBool(), !digits);
+    EXPECT_EQ(bool(asked.value(Qt::ImHints).toInt() & Qt::ImhDigitsOnly), digits);
   }
 }
 
