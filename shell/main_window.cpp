@@ -133,7 +133,7 @@ void MainWindow::ShowPage(int n) {
 // Keys typed after a switch belong to the page shown; left in a box of a hidden page, they
 // would fill it unseen and Enter would run its query.
 void MainWindow::FocusFirstInput(int page) {
-  if (QWidget* first = controls_.firstInput[static_cast<size_t>(page)])
+  if (QWidget* first = controls_.FirstInput(page))
     first->setFocus(Qt::OtherFocusReason);
   else
     setFocus(Qt::OtherFocusReason);

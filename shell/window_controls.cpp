@@ -35,7 +35,7 @@ QueryControls RequireQuery(const QHash<QString, QObject*>& byName, const char* p
 
 WindowControls WindowControls::From(const QHash<QString, QObject*>& byName) {
   const auto label = [&](const char* name) { return Require<TransparentLabel>(byName, name); };
-  WindowControls c = {
+  return {
       .navigation = {label("按钮_首页"), label("按钮_IP查询"), label("按钮_号码吉凶"),
                      label("按钮_冻结查询"), label("按钮_提取IP")},
       .minimise = label("最小化程序"),
@@ -51,11 +51,20 @@ WindowControls WindowControls::From(const QHash<QString, QObject*>& byName) {
       .slideLoading = label("透明标签_kdp"),
       .slideTimer = Require<PeriodTimer>(byName, "时钟_hdp"),
       .extractionCover = Require<PictureBox>(byName, "图片框13"),
-      .firstInput = {},
   };
-  c.firstInput = {nullptr, c.queries[kDomainQuery].input, c.queries[kFortuneQuery].input,
-                  c.queries[kFreezeQuery].input, nullptr};
-  return c;
+}
+
+LineEditBox* WindowControls::FirstInput(int page) const {
+  switch (page) {
+    case 1:
+      return queries[kDomainQuery].input;
+    case 2:
+      return queries[kFortuneQuery].input;
+    case 3:
+      return queries[kFreezeQuery].input;
+    default:
+      return nullptr;  // the home page and the extraction page take no typing
+  }
 }
 
 }  // namespace qirvo

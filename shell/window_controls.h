@@ -38,8 +38,9 @@ struct WindowControls {
   TransparentLabel* slideLoading;
   PeriodTimer* slideTimer;
   PictureBox* extractionCover;  // page 4's notice, over controls of a later version
-  // Where the keyboard goes when a page is shown: its first input box, or none.
-  std::array<LineEditBox*, 5> firstInput;
+
+  // Where the keyboard goes when `page` is shown: its first input box, or none.
+  LineEditBox* FirstInput(int page) const;
 
   // Every handle filled from the controls built by name; a name missing from the table,
   // or a control of another kind, ends the program at once with a message naming it.

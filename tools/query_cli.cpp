@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -101,14 +102,9 @@ std::string CheckServices(const std::string& url) {
 
 int CheckJobs(const std::string& value) {
   int jobs = 0;
-  for (const char c : value) {
-    if (c < '0' || c > '9' || jobs > kMaxJobs) {
-      jobs = 0;
-      break;
-    }
-    jobs = jobs * 10 + (c - '0');
-  }
-  if (jobs < 1 || jobs > kMaxJobs)
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, jobs);
+  if (error != std::errc() || stop != end || jobs < 1 || jobs > kMaxJobs)
     throw Usage{"--jobs needs a number from 1 to 32, got '" + value + "'"};
   return jobs;
 }

@@ -37,13 +37,10 @@ void WindowMover::Move(QMouseEvent* event) {
   if (!pressed_ || (at - pressedAt_).manhattanLength() < QApplication::startDragDistance()) return;
   QWidget* top = pressed_;
   pressed_ = nullptr;
-  const QPoint grabOffset = pressedAt_ - top->pos();
-  // Catch up with the way the pointer has gone so far; from here on the window manager
-  // (or we) keep the window where it was grabbed.
-  top->move(at - grabOffset);
   if (CurrentSystemMove()(top->windowHandle())) return;
   window_ = top;  // no window manager to ask: follow the pointer ourselves
-  grabOffset_ = grabOffset;
+  grabOffset_ = pressedAt_ - top->pos();
+  window_->move(at - grabOffset_);
 }
 
 void WindowMover::Release() {
