@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/query_cli.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,17 +9,18 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string_view>
 #include <thread>
 
 #include "core/charset.h"
 #include "feed/version_check.h"
 #include "lookups/ip_query.h"
-#include "lookups/messages.h"
 #include "lookups/qq_fortune.h"
 #include "lookups/qq_login_limit.h"
+#include "offline/annotator.h"
+#include "tools/answers.h"
 
 namespace qirvo {
 namespace {
@@ -29,20 +31,32 @@ Outcome Version(const Text&, Network& net, const Services& services) {
   return CheckVersion(net, services);
 }
 
+enum class Kind { kOnline, kResolve, kLocate, kAnnotate };
+
 struct Command {
   std::string_view name;
   std::string_view argument;  // empty: the command takes no input
   std::string_view summary;
-  Lookup run;
+  Kind kind;
+  Lookup run = nullptr;  // for the online lookups
 };
 
+// clang-format off
 constexpr Command kCommands[] = {
-    {"domain", "NAME", "IP address and location of a web domain", LookupDomain},
-    {"ip", "ADDRESS", "location of an IP address", LookupIp},
-    {"fortune", "NUMBER", "fortune reading of a QQ number", LookupQqFortune},
-    {"freeze", "ACCOUNT", "whether a QQ account may log in", CheckQqLoginLimit},
-    {"version", "", "the status line: running and newest published version", Version},
+    {"domain", "NAME", "IP address and location of a web domain", Kind::kOnline, LookupDomain},
+    {"ip", "ADDRESS", "location of an IP address", Kind::kOnline, LookupIp},
+    {"fortune", "NUMBER", "fortune reading of a QQ number", Kind::kOnline, LookupQqFortune},
+    {"freeze", "ACCOUNT", "whether a QQ account may log in", Kind::kOnline, CheckQqLoginLimit},
+    {"version", "", "the status line: running and newest published version", Kind::kOnline,
+     Version},
+    {"resolve", "NAME", "every address and alias of a name, from DNS, with locations",
+     Kind::kResolve},
+    {"locate", "ADDRESS", "where an IP address is, from the databases on this machine",
+     Kind::kLocate},
+    {"annotate", "FILE...", "copy text, adding \"[location]\" after every IP address",
+     Kind::kAnnotate},
 };
+// clang-format on
 
 constexpr int kDefaultJobs = 4;
 constexpr int kMaxJobs = 32;
@@ -50,6 +64,8 @@ constexpr int kMaxJobs = 32;
 void PrintUsage(std::ostream& os) {
   os << "usage: qirvo-query [OPTIONS] COMMAND [INPUT]\n"
         "       qirvo-query [OPTIONS] COMMAND -     one INPUT per line of standard input\n"
+        "       qirvo-query [OPTIONS] annotate [FILE...]\n"
+        "       qirvo-query [OPTIONS] locate --info\n"
         "       qirvo-query --help | --version\n\ncommands:\n";
   for (const Command& c : kCommands) {
     std::string head(c.name);
@@ -57,29 +73,41 @@ void PrintUsage(std::ostream& os) {
     os << "  " << head << std::string(head.size() < 20 ? 20 - head.size() : 1, ' ') << c.summary
        << '\n';
   }
-  os << "\noptions:\n"
+  os << "  locate --info       which location databases are read, their age and licence\n"
+        "\noptions:\n"
         "  --services URL      send every request to URL (http:// or https://) instead of\n"
         "                      the public services\n"
+        "  --dns SERVER[:PORT] resolve: ask this DNS server (an IP address; an IPv6 one with\n"
+        "                      a port as [ADDRESS]:PORT) instead of the system's\n"
+        "  --db FILE           a MaxMind-format city database for province and city\n"
+        "                      (default: ~/.local/share/qirvo/city.mmdb when it exists)\n"
+        "  --encoding gbk      annotate: write the notes in GBK rather than UTF-8\n"
         "  --json              one JSON object per lookup and line: command, input,\n"
-        "                      answered, text (the window's exact text), fields\n"
-        "  --jobs N            with -, run up to N lookups at once (1-32, default 4)\n"
+        "                      answered, text (the window's exact text), and the parts\n"
+        "  --jobs N            with -, run up to N network lookups at once (1-32, default 4)\n"
         "  --help              show this text\n"
         "  --version           show the program's version\n\n"
         "A missing INPUT is the empty input. The text printed is the one the window shows,\n"
         "its line breaks written as LF. With -, every line of standard input is one lookup\n"
         "and the answers come in input order; an answer of several lines is set apart from\n"
-        "its neighbours by an empty line.\n\n"
+        "its neighbours by an empty line. resolve, locate and annotate never use the\n"
+        "services; locate and annotate use no network at all. annotate reads standard\n"
+        "input when no FILE (or -) is given, and writes each line as soon as it is read.\n\n"
         "exit status: 0 every lookup answered, 1 at least one gave a message instead,\n"
-        "2 usage error, 3 standard input could not be read.\n";
+        "2 usage error, 3 standard input, a file or a database could not be read.\n";
 }
 
 struct Options {
   std::optional<std::string> services;
+  std::string dns;
+  std::string cityDatabase;
+  bool gbkNotes = false;
   bool json = false;
   int jobs = kDefaultJobs;
   const Command* command = nullptr;
-  std::optional<std::string> input;  // nullopt with a batch
+  std::vector<std::string> inputs;  // the one input, or annotate's files
   bool batch = false;
+  bool info = false;
 };
 
 // A usage error: what is wrong, for stderr.
@@ -98,6 +126,18 @@ std::string CheckServices(const std::string& url) {
                    (url.starts_with("https://") && url.size() > 8);
   if (!web) throw Usage{"--services needs an http:// or https:// URL, got '" + url + "'"};
   return url;
+}
+
+std::string CheckDns(const std::string& server) {
+  if (!IsDnsServer(server))
+    throw Usage{"--dns needs an IP address with an optional port, got '" + server + "'"};
+  return server;
+}
+
+bool CheckEncoding(const std::string& encoding) {
+  if (encoding == "gbk" || encoding == "GBK") return true;
+  if (encoding == "utf-8" || encoding == "UTF-8") return false;
+  throw Usage{"--encoding needs gbk or utf-8, got '" + encoding + "'"};
 }
 
 int CheckJobs(const std::string& value) {
@@ -129,6 +169,13 @@ size_t ParseOptions(const std::vector<std::string>& args, Options& o) {
       o.json = true;
     } else if (auto url = ValueOf("--services", args, i)) {
       o.services = CheckServices(*url);
+    } else if (auto server = ValueOf("--dns", args, i)) {
+      o.dns = CheckDns(*server);
+    } else if (auto file = ValueOf("--db", args, i)) {
+      if (file->empty()) throw Usage{"--db needs a file"};
+      o.cityDatabase = *file;
+    } else if (auto encoding = ValueOf("--encoding", args, i)) {
+      o.gbkNotes = CheckEncoding(*encoding);
     } else if (auto jobs = ValueOf("--jobs", args, i)) {
       o.jobs = CheckJobs(*jobs);
     } else {
@@ -144,59 +191,36 @@ Options Parse(const std::vector<std::string>& args) {
   if (i == args.size()) throw Usage{"no command given"};
   o.command = FindCommand(args[i]);
   if (!o.command) throw Usage{"unknown command '" + args[i] + "'"};
-  const size_t inputs = args.size() - i - 1;
-  if (inputs > (o.command->argument.empty() ? 0 : 1)) throw Usage{"too many arguments"};
-  if (inputs == 1 && args[i + 1] == "-") {
-    o.batch = true;
-  } else {
-    o.input = inputs == 1 ? args[i + 1] : std::string();
-  }
+  o.inputs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+  if (o.command->kind == Kind::kAnnotate) return o;
+  if (o.inputs.size() > (o.command->argument.empty() ? 0 : 1)) throw Usage{"too many arguments"};
+  o.info = o.command->kind == Kind::kLocate && o.inputs == std::vector<std::string>{"--info"};
+  o.batch = o.inputs.size() == 1 && o.inputs[0] == "-";
+  if (o.inputs.empty()) o.inputs.emplace_back();
   return o;
 }
 
 bool SpansSeveralLines(const std::string& text) { return text.find('\n') != std::string::npos; }
 
-// The window's text as a terminal wants it: UTF-8, its CR LF line breaks as LF.
-std::string PlainText(const Outcome& outcome) {
-  std::string text = GbkToUtf8(outcome.text);
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-  return out;
-}
+using Answerer = std::function<Answer(const std::string& input)>;
 
-std::string JsonLine(std::string_view command, const std::string& input, const Outcome& outcome) {
-  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-  for (const auto& [name, value] : outcome.fields) {
-    if (const auto* flag = std::get_if<bool>(&value))
-      fields[name] = *flag;
-    else
-      fields[name] = GbkToUtf8(std::get<Text>(value));
+// Runs `answer` on every input, on up to `jobs` threads, and hands each answer to `print`
+// in input order, as soon as it and all before it are done.
+void RunInOrder(const std::vector<std::string>& inputs, int jobs, const Answerer& answer,
+                const std::function<void(size_t, const Answer&)>& print) {
+  if (jobs == 1) {  // the offline commands: microseconds each, no thread would pay for itself
+    for (size_t i = 0; i < inputs.size(); ++i) print(i, answer(inputs[i]));
+    return;
   }
-  const nlohmann::ordered_json line = {{"command", command},
-                                       {"input", input},
-                                       {"answered", outcome.answered},
-                                       {"text", GbkToUtf8(outcome.text)},
-                                       {"fields", std::move(fields)}};
-  // Input that is not UTF-8 is shown with U+FFFD rather than refused.
-  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-// Runs every lookup on up to `jobs` threads and hands each outcome to `print` in input
-// order, as soon as it and all before it are done.
-void RunInOrder(const std::vector<std::string>& inputs, int jobs, Lookup lookup, Network& net,
-                const Services& services,
-                const std::function<void(size_t, const Outcome&)>& print) {
-  std::vector<std::optional<Outcome>> done(inputs.size());
+  std::vector<std::optional<Answer>> done(inputs.size());
   std::mutex mutex;
   std::condition_variable ready;
   std::atomic<size_t> next = 0;
   auto work = [&] {
     for (size_t i; (i = next++) < inputs.size();) {
-      Outcome outcome = lookup(Utf8ToGbk(inputs[i]), net, services);
+      Answer result = answer(inputs[i]);
       std::lock_guard lock(mutex);
-      done[i] = std::move(outcome);
+      done[i] = std::move(result);
       ready.notify_all();
     }
   };
@@ -206,38 +230,138 @@ void RunInOrder(const std::vector<std::string>& inputs, int jobs, Lookup lookup,
   for (size_t i = 0; i < inputs.size(); ++i) {
     std::unique_lock lock(mutex);
     ready.wait(lock, [&] { return done[i].has_value(); });
-    const Outcome outcome = std::move(*done[i]);
+    const Answer result = std::move(*done[i]);
     lock.unlock();
-    print(i, outcome);
+    print(i, result);
   }
 }
 
-int Run(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
-        std::ostream& err) {
-  const Services services = o.services ? Services::At(*o.services) : Services::Production();
-  CurlNetwork net(services.probe);
+// Prints every answer in input order; returns the exit code.
+int PrintAll(const Options& o, const std::vector<std::string>& inputs, int jobs,
+             const Answerer& answer, std::ostream& out, std::ostream& err) {
   bool allAnswered = true;
   bool unreachable = false;
   bool previousSpans = false;
-  RunInOrder(inputs, o.jobs, o.command->run, net, services, [&](size_t i, const Outcome& r) {
-    allAnswered = allAnswered && r.answered;
-    unreachable = unreachable || r.text == OfflineMessage();
+  const bool slow = o.command->kind != Kind::kLocate;
+  RunInOrder(inputs, jobs, answer, [&](size_t i, const Answer& a) {
+    allAnswered = allAnswered && a.answered;
+    unreachable = unreachable || a.unreachable;
     if (o.json) {
-      out << JsonLine(o.command->name, inputs[i], r) << '\n';
+      out << JsonLine(o.command->name, inputs[i], a) << '\n';
     } else {
-      const std::string text = PlainText(r);
-      const bool spans = SpansSeveralLines(text);
+      const bool spans = SpansSeveralLines(a.text);
       if (i > 0 && (spans || previousSpans)) out << '\n';
-      out << text << '\n';
+      out << a.text << '\n';
       previousSpans = spans;
     }
-    out.flush();
+    if (slow) out.flush();  // each answer as it comes, when they come slowly
   });
   // The window's message says only "check your network"; a script's author who named the
   // services wants to know it was those that did not answer.
   if (unreachable && o.services)
     err << "qirvo-query: no answer from " << *o.services << " (is the service running?)\n";
   return allAnswered ? kAllAnswered : kSomeNotAnswered;
+}
+
+int RunOnline(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
+              std::ostream& err) {
+  const Services services = o.services ? Services::At(*o.services) : Services::Production();
+  CurlNetwork net(services.probe);
+  const Lookup lookup = o.command->run;
+  return PrintAll(o, inputs, o.jobs,
+                  [&](const std::string& input) {
+                    return AnswerOf(lookup(Utf8ToGbk(input), net, services));
+                  },
+                  out, err);
+}
+
+std::unique_ptr<Locator> OpenLocator(const Options& o, std::ostream& err) {
+  try {
+    return std::make_unique<Locator>(LocatorFiles{"", o.cityDatabase});
+  } catch (const DatabaseError& e) {
+    err << "qirvo-query: " << e.what() << "\n";
+    return nullptr;
+  }
+}
+
+int RunResolve(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
+               std::ostream& err) {
+  // Names are still resolved without the location data; only the places are missing.
+  const std::unique_ptr<Locator> locator = OpenLocator(o, err);
+  const ResolverOptions resolver{o.dns};
+  return PrintAll(o, inputs, o.jobs,
+                  [&](const std::string& name) {
+                    return AnswerOf(Resolve(name, resolver), locator.get());
+                  },
+                  out, err);
+}
+
+int RunLocate(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
+              std::ostream& err) {
+  const std::unique_ptr<Locator> locator = OpenLocator(o, err);
+  if (!locator) return kInputUnreadable;
+  if (o.info) {
+    PrintDatabases(*locator, out);
+    return kAllAnswered;
+  }
+  return PrintAll(o, inputs, 1,
+                  [&](const std::string& input) { return Locate(*locator, input); }, out, err);
+}
+
+// Copies one open file through the annotator, writing as soon as whole lines are read.
+bool AnnotateFile(int fd, Annotator& annotator, std::ostream& out) {
+  std::string buffer(1 << 16, '\0');
+  std::string annotated;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    annotated.clear();
+    if (n <= 0) {
+      annotator.Finish(annotated);
+      out << annotated;
+      out.flush();
+      return n == 0;
+    }
+    annotator.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), annotated);
+    out << annotated;
+    out.flush();
+  }
+}
+
+int RunAnnotate(const Options& o, std::ostream& out, std::ostream& err) {
+  const std::unique_ptr<Locator> locator = OpenLocator(o, err);
+  if (!locator) return kInputUnreadable;
+  Annotator annotator([&](std::string_view address) {
+    const std::optional<Location> where = locator->Locate(address);
+    const std::string note = where ? Describe(*where) : std::string(address);
+    return o.gbkNotes ? Utf8ToGbk(note) : note;
+  });
+  std::vector<std::string> files = o.inputs;
+  if (files.empty()) files.emplace_back("-");
+  int code = kAllAnswered;
+  for (const std::string& file : files) {
+    const bool standard = file == "-";
+    const int fd = standard ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool read = fd >= 0 && AnnotateFile(fd, annotator, out);
+    if (!read) {
+      err << "qirvo-query: cannot read " << (standard ? "standard input" : file) << ": "
+          << std::strerror(errno) << "\n";
+      code = kInputUnreadable;
+    }
+    if (fd >= 0 && !standard) ::close(fd);
+  }
+  return code;
+}
+
+int Run(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
+        std::ostream& err) {
+  switch (o.command->kind) {
+    case Kind::kResolve: return RunResolve(o, inputs, out, err);
+    case Kind::kLocate: return RunLocate(o, inputs, out, err);
+    case Kind::kAnnotate: return RunAnnotate(o, out, err);
+    case Kind::kOnline: break;
+  }
+  return RunOnline(o, inputs, out, err);
 }
 
 }  // namespace
@@ -289,7 +413,7 @@ int RunQueryCli(const std::vector<std::string>& args, const ReadInput& readInput
     PrintUsage(err);
     return kUsageError;
   }
-  if (!options.batch) return Run(options, {*options.input}, out, err);
+  if (!options.batch) return Run(options, options.inputs, out, err);
   const std::optional<std::string> input = readInput();
   if (!input) {
     err << "qirvo-query: cannot read standard input: " << std::strerror(errno) << "\n";

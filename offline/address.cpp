@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#include "offline/address.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace qirvo {
+namespace {
+
+constexpr size_t kLongestAddress = INET6_ADDRSTRLEN;
+
+bool IsMappedIpv4(const in6_addr& a) {
+  static constexpr std::array<uint8_t, 12> kPrefix{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+  return std::equal(kPrefix.begin(), kPrefix.end(), a.s6_addr);
+}
+
+struct Range {
+  std::array<uint8_t, 16> first;
+  int bits;
+  AddressKind kind;
+};
+
+constexpr std::array<uint8_t, 16> V4(uint8_t a, uint8_t b = 0, uint8_t c = 0) {
+  return {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, a, b, c, 0};
+}
+constexpr std::array<uint8_t, 16> V6(uint8_t a, uint8_t b = 0, uint8_t c = 0, uint8_t d = 0) {
+  return {a, b, c, d, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+}
+constexpr std::array<uint8_t, 16> kLoopback6{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+
+using enum AddressKind;
+// The first match wins, so the narrow ranges come before the wide ones they sit in.
+// clang-format off
+constexpr Range kRanges[] = {
+    {V4(0), 96 + 8, kReserved},             {V4(10), 96 + 8, kPrivate},
+    {V4(100, 64), 96 + 10, kPrivate},       {V4(127), 96 + 8, kLoopback},
+    {V4(169, 254), 96 + 16, kPrivate},      {V4(172, 16), 96 + 12, kPrivate},
+    {V4(192, 0, 0), 96 + 24, kReserved},    {V4(192, 0, 2), 96 + 24, kReserved},
+    {V4(192, 88, 99), 96 + 24, kReserved},  {V4(192, 168), 96 + 16, kPrivate},
+    {V4(198, 18), 96 + 15, kReserved},      {V4(198, 51, 100), 96 + 24, kReserved},
+    {V4(203, 0, 113), 96 + 24, kReserved},  {V4(224), 96 + 4, kReserved},
+    {V4(240), 96 + 4, kReserved},           {V4(0), 96, kPublic},
+    {kLoopback6, 128, kLoopback},           {V6(0x20, 0x01, 0x0d, 0xb8), 32, kReserved},
+    {V6(0x20), 3, kPublic},                 {V6(0xfc), 7, kPrivate},
+    {V6(0xfe, 0x80), 10, kPrivate},         {V6(0), 0, kReserved},
+};
+// clang-format on
+
+bool Within(const in6_addr& a, const Range& r) {
+  const int whole = r.bits / 8;
+  if (!std::equal(r.first.begin(), r.first.begin() + whole, a.s6_addr)) return false;
+  const int rest = r.bits % 8;
+  if (rest == 0) return true;
+  const auto mask = static_cast<uint8_t>(0xff << (8 - rest));
+  return (a.s6_addr[whole] & mask) == r.first[whole];
+}
+
+}  // namespace
+
+std::optional<Address> ParseAddress(std::string_view text) {
+  if (text.empty() || text.size() >= kLongestAddress) return std::nullopt;
+  char z[kLongestAddress];
+  text.copy(z, text.size());
+  z[text.size()] = '\0';
+  Address address;
+  in_addr v4{};
+  if (::inet_pton(AF_INET, z, &v4) == 1) {
+    address.family = 4;
+    address.bytes.s6_addr[10] = address.bytes.s6_addr[11] = 0xff;
+    std::memcpy(address.bytes.s6_addr + 12, &v4, 4);
+    return address;
+  }
+  if (::inet_pton(AF_INET6, z, &address.bytes) != 1) return std::nullopt;
+  address.family = IsMappedIpv4(address.bytes) ? 4 : 6;
+  return address;
+}
+
+std::string FormatAddress(const Address& address) {
+  char z[kLongestAddress];
+  if (address.family == 4)
+    ::inet_ntop(AF_INET, address.bytes.s6_addr + 12, z, sizeof z);
+  else
+    ::inet_ntop(AF_INET6, &address.bytes, z, sizeof z);
+  return z;
+}
+
+AddressKind KindOf(const Address& address) {
+  for (const Range& r : kRanges)
+    if (Within(address.bytes, r)) return r.kind;
+  return kReserved;
+}
+
+std::string_view KindName(AddressKind kind) {
+  switch (kind) {
+    case kPublic: return "public";
+    case kPrivate: return "private";
+    case kLoopback: return "loopback";
+    case kReserved: return "reserved";
+  }
+  return "reserved";
+}
+
+}  // namespace qirvo

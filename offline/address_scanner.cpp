@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "offline/address_scanner.h"
+
+#include <arpa/inet.h>
+
+#include <array>
+#include <cstdint>
+
+namespace qirvo {
+namespace {
+
+enum Class : uint8_t {
+  kOther = 0,
+  kDigit = 1 << 0,
+  kHexLetter = 1 << 1,
+  kColon = 1 << 2,
+  kDot = 1 << 3,
+  kWord = 1 << 4,  // a letter beyond f, or "_": glues what it touches into a word
+};
+constexpr uint8_t kAddressCharacter = kDigit | kHexLetter | kColon | kDot;
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigit;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = c <= 'f' ? kHexLetter : kWord;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = c <= 'F' ? kHexLetter : kWord;
+  classes['_'] = kWord;
+  classes[':'] = kColon;
+  classes['.'] = kDot;
+  return classes;
+}
+constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
+
+uint8_t ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
+constexpr size_t kLongestIpv4 = 15;
+constexpr size_t kLongestIpv6 = 45;
+
+bool Parses(int family, std::string_view text) {
+  char z[kLongestIpv6 + 1];
+  if (text.size() > kLongestIpv6) return false;
+  text.copy(z, text.size());
+  z[text.size()] = '\0';
+  unsigned char bytes[16];
+  return ::inet_pton(family, z, bytes) == 1;
+}
+
+// A run of address characters, and whether word characters touch it on either side.
+struct Run {
+  std::string_view text;
+  size_t start;
+  bool joinedBefore;
+  bool joinedAfter;
+};
+
+// The whole run as one IPv6 address, less a colon that only separates it from a word before
+// ("ip:2001:db8::1") and the full stops of a sentence's end.
+bool FindIpv6(const Run& run, std::vector<Span>& found) {
+  std::string_view s = run.text;
+  if (run.joinedAfter) return false;
+  if (run.joinedBefore) {
+    if (s.size() < 2 || s[0] != ':' || s[1] == ':') return false;
+    s.remove_prefix(1);
+  }
+  while (s.ends_with('.')) s.remove_suffix(1);
+  const bool hasDigit = s.find_first_of("0123456789") != std::string_view::npos;
+  if (!hasDigit || s.find(':') == s.rfind(':')) return false;  // two colons at least
+  if (!Parses(AF_INET6, s)) return false;
+  found.push_back({run.start + static_cast<size_t>(s.data() - run.text.data()), s.size()});
+  return true;
+}
+
+// A dotted quad starting at `p` within the run, ending where the run ends, before a colon
+// (a port) or before full stops that end the run.
+size_t Ipv4At(const Run& run, size_t p) {
+  const std::string_view s = run.text;
+  size_t q = p;
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0) {
+      if (q == s.size() || s[q] != '.') return 0;
+      ++q;
+    }
+    const size_t digits = q;
+    while (q < s.size() && q - digits < 3 && (ClassOf(s[q]) & kDigit)) ++q;
+    if (q == digits) return 0;
+  }
+  if (q < s.size() && s[q] != ':') {
+    if (s.find_first_not_of('.', q) != std::string_view::npos || run.joinedAfter) return 0;
+  } else if (q == s.size() && run.joinedAfter) {
+    return 0;
+  }
+  return Parses(AF_INET, s.substr(p, q - p)) ? q - p : 0;
+}
+
+void FindIpv4(const Run& run, std::vector<Span>& found) {
+  const std::string_view s = run.text;
+  if (s.size() < 7) return;
+  for (size_t p = 0; p + 7 <= s.size(); ++p) {
+    if (!(ClassOf(s[p]) & kDigit)) continue;
+    const bool start = p == 0 ? !run.joinedBefore : s[p - 1] == ':';
+    if (!start) continue;
+    if (const size_t size = Ipv4At(run, p)) {
+      found.push_back({run.start + p, size});
+      p += size;
+    }
+  }
+}
+
+void FindInRun(const Run& run, std::vector<Span>& found) {
+  if (run.text.size() < 3) return;  // "::1" is the shortest that can be one
+  if (!FindIpv6(run, found)) FindIpv4(run, found);
+}
+
+}  // namespace
+
+std::vector<Span> FindAddresses(std::string_view text, bool joined) {
+  std::vector<Span> found;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && !(ClassOf(text[i]) & kAddressCharacter)) ++i;
+    if (i == text.size()) break;
+    const size_t start = i;
+    while (i < text.size() && (ClassOf(text[i]) & kAddressCharacter)) ++i;
+    const bool before = start == 0 ? joined : (ClassOf(text[start - 1]) & kWord) != 0;
+    const bool after = i < text.size() && (ClassOf(text[i]) & kWord) != 0;
+    FindInRun({text.substr(start, i - start), start, before, after}, found);
+  }
+  return found;
+}
+
+}  // namespace qirvo

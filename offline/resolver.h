@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// Names to addresses by asking DNS directly (c-ares), with the chain of aliases on the way.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qirvo {
+
+struct ResolvedAddress {
+  std::string ip;
+  int family = 4;  // 4 or 6
+};
+
+enum class ResolveFailure { kNone, kInvalidName, kNoSuchName, kNoAddress, kNoAnswer, kFailed };
+
+struct Resolution {
+  ResolveFailure failure = ResolveFailure::kNone;
+  std::string name;                 // as asked, without a final dot
+  std::vector<std::string> cnames;  // the chain of aliases, in order
+  std::vector<ResolvedAddress> addresses;
+};
+
+struct ResolverOptions {
+  // An IP address with an optional port: "127.0.0.1", "127.0.0.1:5353", "::1", "[::1]:5353".
+  // Empty: the servers of the system's resolver configuration.
+  std::string server;
+  std::chrono::milliseconds patience{5000};  // for the whole question, retries included
+};
+
+// Whether `server` is a form ResolverOptions::server takes.
+bool IsDnsServer(std::string_view server);
+
+// Host names of letters, digits, "-" and "_" in dot-separated labels; an IP address is
+// its own answer and asks nobody.
+Resolution Resolve(std::string_view name, const ResolverOptions& options);
+
+// "错误,该域名不存在！" and the others, for a failed resolution.
+std::string_view FailureMessage(ResolveFailure failure);
+
+}  // namespace qirvo

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "tools/answers.h"
+
+#include <ctime>
+
+#include "core/charset.h"
+#include "lookups/messages.h"
+#include "tools/query_cli.h"
+
+namespace qirvo {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The window's CR LF line breaks as a terminal wants them.
+std::string WithoutCarriageReturns(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+Json OrNull(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
+
+Json LocationJson(const Location& l) {
+  Json flags = Json::array();
+  for (std::string_view flag : l.flags) flags.push_back(flag);
+  Json country = nullptr;
+  if (!l.countryCode.empty()) country = {{"code", l.countryCode}, {"name", l.countryName}};
+  Json as = nullptr;
+  if (l.asNumber != 0) as = {{"number", l.asNumber}, {"name", OrNull(l.asName)}};
+  return {{"ip", l.ip},         {"kind", KindName(l.kind)}, {"country", std::move(country)},
+          {"region", OrNull(l.region)}, {"city", OrNull(l.city)}, {"as", std::move(as)},
+          {"flags", std::move(flags)}};
+}
+
+std::string Date(std::time_t when) {
+  char text[16] = "unknown";
+  std::tm tm{};
+  if (when > 0 && ::gmtime_r(&when, &tm)) std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+  return text;
+}
+
+}  // namespace
+
+Answer AnswerOf(const Outcome& outcome) {
+  Json fields = Json::object();
+  for (const auto& [name, value] : outcome.fields) {
+    if (const auto* flag = std::get_if<bool>(&value))
+      fields[name] = *flag;
+    else
+      fields[name] = GbkToUtf8(std::get<Text>(value));
+  }
+  const std::string text = GbkToUtf8(outcome.text);
+  return {outcome.answered, WithoutCarriageReturns(text),
+          Json{{"text", text}, {"fields", std::move(fields)}}, outcome.text == OfflineMessage()};
+}
+
+Answer AnswerOf(const Resolution& r, const Locator* locator) {
+  Answer answer{r.failure == ResolveFailure::kNone, "", Json::object(), false};
+  std::string chain = r.name;
+  for (const std::string& alias : r.cnames) chain += " → " + alias;
+  Json addresses = Json::array();
+  std::string lines;
+  for (const ResolvedAddress& a : r.addresses) {
+    std::optional<Location> where = locator ? locator->Locate(a.ip) : std::nullopt;
+    lines += "\n" + a.ip + (where ? "\t" + Describe(*where) : "");
+    addresses.push_back(
+        {{"ip", a.ip}, {"family", a.family}, {"location", where ? LocationJson(*where) : nullptr}});
+  }
+  answer.text = answer.answered ? chain + lines : std::string(FailureMessage(r.failure));
+  answer.json = {{"text", answer.text},
+                 {"name", r.name},
+                 {"cnames", r.cnames},
+                 {"addresses", std::move(addresses)}};
+  return answer;
+}
+
+Answer Locate(const Locator& locator, std::string_view input) {
+  const std::optional<Location> where = locator.Locate(input);
+  if (!where) {
+    const std::string text(NotAnAddressMessage());
+    Json json = {{"text", text},     {"ip", nullptr}, {"kind", nullptr},
+                 {"country", nullptr}, {"region", nullptr}, {"city", nullptr},
+                 {"as", nullptr},      {"flags", Json::array()}};
+    return {false, text, std::move(json), false};
+  }
+  const bool known = where->kind != AddressKind::kPublic || where->Known();
+  const std::string text = known ? Describe(*where) : std::string(UnknownAddressMessage());
+  Json json = {{"text", text}};
+  Json parts = LocationJson(*where);
+  for (auto& [key, value] : parts.items()) json[key] = std::move(value);
+  return {known, text, std::move(json), false};
+}
+
+std::string JsonLine(std::string_view command, std::string_view input, const Answer& answer) {
+  Json line = {{"command", command}, {"input", input}, {"answered", answer.answered}};
+  for (const auto& [key, value] : answer.json.items()) line[key] = value;
+  // Input that is not UTF-8 is shown with U+FFFD rather than refused.
+  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void PrintDatabases(const Locator& locator, std::ostream& out) {
+  const std::vector<DatabaseInfo> all = locator.Databases();
+  for (const DatabaseInfo& db : all) {
+    std::string kind;  // a description of several lines, indented under its label
+    for (const std::string& line : SplitLines(db.kind))
+      if (!line.empty()) kind += (kind.empty() ? "" : "\n           ") + line;
+    out << db.path << "\n  data:    " << kind << "\n  built:   " << Date(db.built) << '\n';
+    if (!db.vendor.empty()) out << "  vendor:  " << db.vendor << '\n';
+    if (!db.licence.empty()) out << "  licence: " << db.licence << '\n';
+  }
+  out << "\nThe IP location data is updated with `location update` (as root, with network);\n"
+         "it writes /var/lib/location/database.db, which is read in preference.\n";
+  if (all.size() == 1)
+    out << "No city database: give one with --db FILE.mmdb, or put it at\n"
+        << DefaultCityDatabase() << ".\n";
+}
+
+}  // namespace qirvo

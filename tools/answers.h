@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// What qirvo-query prints for one input: the text for people and the JSON for scripts.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "lookups/outcome.h"
+#include "offline/locator.h"
+#include "offline/resolver.h"
+
+namespace qirvo {
+
+struct Answer {
+  bool answered = false;
+  std::string text;             // UTF-8, LF line breaks
+  nlohmann::ordered_json json;  // the members after "command", "input" and "answered"
+  bool unreachable = false;     // the services did not answer
+};
+
+// The window's text of an online lookup, and its fields.
+Answer AnswerOf(const Outcome& outcome);
+// `locator` may be null: the addresses come without their places.
+Answer AnswerOf(const Resolution& resolution, const Locator* locator);
+Answer Locate(const Locator& locator, std::string_view input);
+
+// One line of --json output.
+std::string JsonLine(std::string_view command, std::string_view input, const Answer& answer);
+
+// Which databases `locator` reads, how old they are and how to update them.
+void PrintDatabases(const Locator& locator, std::ostream& out);
+
+}  // namespace qirvo
