@@ -63,6 +63,7 @@ bool Within(const in6_addr& a, const Range& r) {
 
 std::optional<Address> ParseAddress(std::string_view text) {
   if (text.empty() || text.size() >= kLongestAddress) return std::nullopt;
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;  // inet_pton would stop there
   char z[kLongestAddress];
   text.copy(z, text.size());
   z[text.size()] = '\0';

@@ -40,8 +40,10 @@ void Annotator::Annotate(std::string_view text, std::string& out) {
 }
 
 void Annotator::Feed(std::string_view chunk, std::string& out) {
+  const size_t before = pending_.size();
   pending_.append(chunk);
-  size_t cut = pending_.rfind('\n');
+  const size_t newline = chunk.rfind('\n');  // the text before holds none
+  size_t cut = newline == std::string_view::npos ? std::string::npos : before + newline;
   if (cut == std::string::npos && pending_.size() >= kLongestHeld) {
     cut = pending_.find_last_of(" \t\r");
     if (cut == std::string::npos) cut = pending_.size() - 1;  // one endless word: no address

@@ -15,6 +15,9 @@ namespace {
 constexpr const char* kList = "/usr/share/iso-codes/json/iso_3166-1.json";
 constexpr const char* kDomain = "iso_3166-1";
 
+// Codes the location data uses that are not countries of the list.
+constexpr std::pair<const char*, const char*> kRegions[] = {{"EU", "欧盟"}, {"AP", "亚太地区"}};
+
 // gettext has no call that names the language, so it is chosen the way gettext reads it:
 // LANGUAGE, which it honours under any locale but plain "C". Both are put back afterwards.
 class ChineseMessages {
@@ -46,6 +49,7 @@ class ChineseMessages {
 CountryNames::CountryNames() {
   std::ifstream file(kList);
   const nlohmann::json list = nlohmann::json::parse(file, nullptr, false);
+  for (const auto& [code, name] : kRegions) names_.emplace(code, name);
   if (!list.is_object() || !list.contains("3166-1")) return;
   ChineseMessages chinese;
   for (const nlohmann::json& country : list["3166-1"]) {

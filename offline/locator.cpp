@@ -119,9 +119,17 @@ void Locator::Impl::AddNetwork(Location& location, const Address& address) const
 
 void Locator::Impl::AddCity(Location& location, const Address& address) const {
   if (!city) return;
-  sockaddr_in6 where{};
-  where.sin6_family = AF_INET6;
-  where.sin6_addr = address.bytes;
+  // The file keeps IPv4 in a tree of its own, reached only through an IPv4 socket address.
+  sockaddr_storage where{};
+  if (address.family == 4) {
+    auto& v4 = reinterpret_cast<sockaddr_in&>(where);
+    v4.sin_family = AF_INET;
+    std::memcpy(&v4.sin_addr, address.bytes.s6_addr + 12, 4);
+  } else {
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(where);
+    v6.sin6_family = AF_INET6;
+    v6.sin6_addr = address.bytes;
+  }
   int error = 0;
   auto* mmdb = const_cast<MMDB_s*>(&*city);  // lookups do not change it; the API is not const
   MMDB_lookup_result_s found =

@@ -58,6 +58,7 @@ std::optional<Server> ParseServer(std::string_view text) {
   } else if (std::count(text.begin(), text.end(), ':') == 1) {
     host = text.substr(0, text.find(':'));
     port = text.substr(text.find(':') + 1);
+    if (port.empty()) return std::nullopt;
   }
   const std::optional<Address> address = ParseAddress(host);
   if (!address) return std::nullopt;

@@ -13,6 +13,7 @@ namespace qirvo {
 struct ResolvedAddress {
   std::string ip;
   int family = 4;  // 4 or 6
+  bool operator==(const ResolvedAddress&) const = default;
 };
 
 enum class ResolveFailure { kNone, kInvalidName, kNoSuchName, kNoAddress, kNoAnswer, kFailed };

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/charset.h"
+#include "offline/address_scanner.h"
+#include "offline/annotator.h"
+#include "tests/support/by_name.h"
+
+namespace qirvo {
+namespace {
+
+using test::PrintTo;
+using testing::ElementsAreArray;
+
+struct ScanCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> found;
+};
+
+class Scanning : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(Scanning, FindsTheAddressesThatStandOnTheirOwn) {
+  std::vector<std::string> found;
+  for (const Span& s : FindAddresses(GetParam().text))
+    found.push_back(GetParam().text.substr(s.start, s.size));
+  EXPECT_THAT(found, ElementsAreArray(GetParam().found));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Scanning, testing::Values(
+    ScanCase{"Alone", "8.8.8.8", {"8.8.8.8"}},
+    ScanCase{"StartAndEndOfLine", "1.2.3.4 - - x 5.6.7.8", {"1.2.3.4", "5.6.7.8"}},
+    ScanCase{"Brackets", "[10.0.0.1] (10.0.0.2) <10.0.0.3>", {"10.0.0.1", "10.0.0.2", "10.0.0.3"}},
+    ScanCase{"WithPort", "8.8.8.8:53 [2001:db8::1]:443", {"8.8.8.8", "2001:db8::1"}},
+    ScanCase{"Url", "http://1.2.3.4/a?b=5.6.7.8&c", {"1.2.3.4", "5.6.7.8"}},
+    ScanCase{"AfterEquals", "ip=1.2.3.4,port=80;", {"1.2.3.4"}},
+    ScanCase{"SentenceEnd", "from 1.2.3.4. Then 2001:db8::2.", {"1.2.3.4", "2001:db8::2"}},
+    ScanCase{"Ellipsis", "1.2.3.4...", {"1.2.3.4"}},
+    ScanCase{"LongerNumber", "11.2.3.4.5 1.2.3.4.5 123.1.2.3.4", {}},
+    ScanCase{"DigitsAround", "01.2.3.4 1.2.3.45678 1.2.3.4a", {}},
+    ScanCase{"Letters", "v1.2.3.4 a1.2.3.4 x.1.2.3.4 1.2.3.4x 1.2.3.4.com", {}},
+    ScanCase{"OctetTooBig", "256.1.1.1 1.2.3.999", {}},
+    ScanCase{"Version", "version 1.2.3", {}},
+    ScanCase{"AfterAWordAndColon", "client:1.2.3.4 ip:2001:db8::9", {"1.2.3.4", "2001:db8::9"}},
+    ScanCase{"Compressed6", "::1 fe80::1 ::ffff:1.2.3.4", {"::1", "fe80::1", "::ffff:1.2.3.4"}},
+    ScanCase{"Full6", "2001:0db8:0000:0000:0000:ff00:0042:8329",
+             {"2001:0db8:0000:0000:0000:ff00:0042:8329"}},
+    ScanCase{"NotSix", ":: std::vector a::b 12:34:56 00:1a:2b:3c:4d:5e", {}},
+    ScanCase{"ZoneStops", "fe80::1%eth0", {"fe80::1"}},
+    ScanCase{"Utf8Around", "来自1.2.3.4的请求，地址2001:db8::1。", {"1.2.3.4", "2001:db8::1"}},
+    ScanCase{"GbkAround", Gbk("来自1.2.3.4的请求"), {"1.2.3.4"}},
+    ScanCase{"TabsAndQuotes", "\"8.8.4.4\"\t'9.9.9.9'", {"8.8.4.4", "9.9.9.9"}},
+    ScanCase{"Nothing", "", {}}),
+    test::ByName());
+// clang-format on
+
+// Describes each address by its text and counts how often it was asked.
+struct Recorder {
+  std::map<std::string, int> asked;
+  Annotator::Describer Describer() {
+    return [this](std::string_view a) {
+      ++asked[std::string(a)];
+      return "at " + std::string(a);
+    };
+  }
+};
+
+std::string AnnotateWhole(std::string_view text, Recorder& recorder) {
+  Annotator annotator(recorder.Describer());
+  std::string out;
+  annotator.Feed(text, out);
+  annotator.Finish(out);
+  return out;
+}
+
+TEST(Annotator, InsertsAfterEachAddressAndCopiesEverythingElseByteForByte) {
+  Recorder r;
+  const std::string gbk = Gbk("来自") + "8.8.8.8" + Gbk("的请求");
+  EXPECT_EQ(AnnotateWhole("a 1.2.3.4\r\n\xFF\x00 b\n" + gbk + "\nno end 5.6.7.8", r),
+            "a 1.2.3.4 [at 1.2.3.4]\r\n\xFF\x00 b\n" + Gbk("来自") + "8.8.8.8 [at 8.8.8.8]" +
+                Gbk("的请求") + "\nno end 5.6.7.8 [at 5.6.7.8]");
+  EXPECT_EQ(AnnotateWhole("nothing to see\n\n", r), "nothing to see\n\n");
+}
+
+TEST(Annotator, DescribesEachDistinctAddressOnce) {
+  Recorder r;
+  std::string log;
+  for (int i = 0; i < 1000; ++i) log += "GET / from 10.0.0." + std::to_string(i % 3) + "\n";
+  Annotator annotator(r.Describer());
+  std::string out;
+  for (size_t at = 0; at < log.size(); at += 100) annotator.Feed(log.substr(at, 100), out);
+  annotator.Finish(out);
+  EXPECT_EQ(r.asked, (std::map<std::string, int>{{"10.0.0.0", 1}, {"10.0.0.1", 1}, {"10.0.0.2", 1}}));
+}
+
+TEST(Annotator, WritesEachLineAsSoonAsItIsWholeAndNeverCutsAnAddress) {
+  Recorder r;
+  Annotator annotator(r.Describer());
+  std::string out;
+  annotator.Feed("first 1.2.", out);
+  EXPECT_EQ(out, "");  // the address may go on
+  annotator.Feed("3.4\nsecond 5.6", out);
+  EXPECT_EQ(out, "first 1.2.3.4 [at 1.2.3.4]\n");
+  annotator.Feed(".7.8.9\n", out);  // the second line's "5.6.7.8.9" is no address
+  EXPECT_EQ(out, "first 1.2.3.4 [at 1.2.3.4]\nsecond 5.6.7.8.9\n");
+}
+
+// Whatever the pieces the input arrives in, the output is the same.
+TEST(Annotator, PiecesOfAnySizeGiveTheSameOutput) {
+  std::string text;
+  for (int i = 0; i < 200; ++i)
+    text += "x" + std::to_string(i) + " 10.0." + std::to_string(i) + ".1 2001:db8::" +
+            std::to_string(i) + (i % 7 ? "\n" : " ");
+  text += std::string(200000, 'a') + " 1.2.3.4 " + std::string(70000, ' ') + "5.6.7.8";
+  Recorder r;
+  const std::string whole = AnnotateWhole(text, r);
+  for (size_t piece : {1u, 7u, 4096u, 65536u}) {
+    Annotator annotator(r.Describer());
+    std::string out;
+    for (size_t at = 0; at < text.size(); at += piece) annotator.Feed(text.substr(at, piece), out);
+    annotator.Finish(out);
+    EXPECT_EQ(out, whole) << "pieces of " << piece;
+  }
+  EXPECT_EQ(r.asked.count("1.2.3.4"), 1u);
+  EXPECT_EQ(r.asked.count("5.6.7.8"), 1u);
+}
+
+}  // namespace
+}  // namespace qirvo
