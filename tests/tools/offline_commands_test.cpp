@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+// qirvo-query's commands that need no outside service: resolve, locate and annotate.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/charset.h"
+#include "tests/support/dns_server.h"
+#include "tests/support/run_command.h"
+#include "tools/query_cli.h"
+
+namespace qirvo {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+using Json = nlohmann::json;
+
+class OfflineCommands : public testing::Test {
+ protected:
+  int Run(std::vector<std::string> args, std::optional<std::string> stdinText = "") {
+    out_.str("");
+    err_.str("");
+    return RunQueryCli(
+        args, [&] { return stdinText; }, out_, err_);
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out_.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::ostringstream out_, err_;
+};
+
+TEST_F(OfflineCommands, LocateAnswersEachLineFromTheDataOnThisMachine) {
+  EXPECT_EQ(Run({"locate", "-"}, "8.8.8.8\n192.168.1.1\n::1\n2001:db8::5\n"), 0);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_THAT(lines[0], StartsWith("美国 AS15169 "));
+  EXPECT_EQ(lines[1], "局域网地址");
+  EXPECT_EQ(lines[2], "本机地址");
+  EXPECT_EQ(lines[3], "保留地址");
+  EXPECT_EQ(Run({"locate", "-"}, "8.8.8.8\nnot an address\n"), 1);
+  EXPECT_EQ(Lines().at(1), "错误,不是有效的IP地址！");
+  EXPECT_EQ(Run({"locate"}), 1);  // the empty input
+  EXPECT_EQ(out_.str(), "错误,不是有效的IP地址！\n");
+}
+
+TEST_F(OfflineCommands, LocateJsonHasEveryPartWithNullForWhatIsNotKnown) {
+  Run({"--json", "locate", "-"}, "8.8.8.8\n10.1.1.1\nx\n");
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  const Json google = Json::parse(lines[0]);
+  EXPECT_EQ(google["command"], "locate");
+  EXPECT_EQ(google["input"], "8.8.8.8");
+  EXPECT_EQ(google["answered"], true);
+  EXPECT_EQ(google["ip"], "8.8.8.8");
+  EXPECT_EQ(google["kind"], "public");
+  EXPECT_EQ(google["country"], (Json{{"code", "US"}, {"name", "美国"}}));
+  EXPECT_EQ(google["region"], nullptr);
+  EXPECT_EQ(google["city"], nullptr);
+  EXPECT_EQ(google["as"]["number"], 15169);
+  EXPECT_EQ(google["flags"], Json::array({"anycast"}));
+  const Json home = Json::parse(lines[1]);
+  EXPECT_EQ(home["kind"], "private");
+  EXPECT_EQ(home["text"], "局域网地址");
+  EXPECT_EQ(home["country"], nullptr);
+  EXPECT_EQ(home["as"], nullptr);
+  const Json wrong = Json::parse(lines[2]);
+  EXPECT_EQ(wrong["answered"], false);
+  EXPECT_EQ(wrong["ip"], nullptr);
+  EXPECT_EQ(wrong["kind"], nullptr);
+  EXPECT_EQ(wrong["text"], "错误,不是有效的IP地址！");
+}
+
+TEST_F(OfflineCommands, LocateInfoNamesTheDataItsAgeAndHowToUpdateIt) {
+  EXPECT_EQ(Run({"locate", "--info"}), 0);
+  EXPECT_THAT(out_.str(), HasSubstr("  built:   20"));
+  EXPECT_THAT(out_.str(), HasSubstr("  licence: "));
+  EXPECT_THAT(out_.str(), HasSubstr("location update"));
+  EXPECT_THAT(out_.str(), HasSubstr("--db FILE.mmdb"));
+}
+
+TEST_F(OfflineCommands, ACityDatabaseThatCannotBeReadEndsWithThreeAndItsName) {
+  EXPECT_EQ(Run({"--db", "/nonexistent/city.mmdb", "locate", "8.8.8.8"}), 3);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_THAT(err_.str(), StartsWith("qirvo-query: /nonexistent/city.mmdb: "));
+  EXPECT_EQ(Run({"--db", "/nonexistent/city.mmdb", "annotate"}), 3);
+}
+
+class ResolveCommand : public OfflineCommands {
+ protected:
+  test::Dnsmasq dns_{{"--host-record=edge.test,93.184.216.34,2606:2800:220:1::1",
+                      "--host-record=home.test,192.168.7.7", "--cname=www.test,edge.test"}};
+};
+
+TEST_F(ResolveCommand, PrintsTheChainThenEachAddressWithItsPlace) {
+  EXPECT_EQ(Run({"--dns", dns_.Address(), "resolve", "home.test"}), 0);
+  EXPECT_EQ(out_.str(), "home.test\n192.168.7.7\t局域网地址\n");
+  EXPECT_EQ(Run({"--dns=" + dns_.Address(), "resolve", "www.test"}), 0);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "www.test → edge.test");
+  EXPECT_THAT(lines, testing::Contains(StartsWith("93.184.216.34\t")));
+  EXPECT_THAT(lines, testing::Contains(StartsWith("2606:2800:220:1::1\t")));
+}
+
+TEST_F(ResolveCommand, ABatchSetsAnswersApartAndExitsOneOnAMessage) {
+  EXPECT_EQ(Run({"--dns", dns_.Address(), "resolve", "-"}, "home.test\nmissing.test\nbad name\n"),
+            1);
+  EXPECT_EQ(out_.str(),
+            "home.test\n192.168.7.7\t局域网地址\n\n错误,该域名不存在！\n错误,不是有效的域名！\n");
+}
+
+TEST_F(ResolveCommand, JsonGivesTheNameAliasesAndAddressesWithLocations) {
+  Run({"--json", "--dns", dns_.Address(), "resolve", "www.test"});
+  const Json line = Json::parse(out_.str());
+  EXPECT_EQ(line["command"], "resolve");
+  EXPECT_EQ(line["answered"], true);
+  EXPECT_EQ(line["name"], "www.test");
+  EXPECT_EQ(line["cnames"], Json::array({"edge.test"}));
+  ASSERT_EQ(line["addresses"].size(), 2u);
+  for (const Json& a : line["addresses"]) {
+    EXPECT_EQ(a["family"], a["ip"] == "93.184.216.34" ? 4 : 6);
+    EXPECT_EQ(a["location"]["ip"], a["ip"]);
+    EXPECT_EQ(a["location"]["kind"], "public");
+  }
+  Run({"--json", "--dns", dns_.Address(), "resolve", "missing.test"});
+  EXPECT_EQ(Json::parse(out_.str()),
+            (Json{{"command", "resolve"}, {"input", "missing.test"}, {"answered", false},
+                  {"text", "错误,该域名不存在！"}, {"name", "missing.test"},
+                  {"cnames", Json::array()}, {"addresses", Json::array()}}));
+}
+
+std::string WriteFile(const std::string& name, const std::string& content) {
+  const std::string path = testing::TempDir() + name + std::to_string(::getpid());
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+TEST_F(OfflineCommands, AnnotateCopiesFilesInOrderAndGoesOnPastOneItCannotRead) {
+  const std::string a = WriteFile("a", "GET 10.0.0.1\n");
+  const std::string b = WriteFile("b", Gbk("来自127.0.0.1的") + "\xFF");
+  EXPECT_EQ(Run({"annotate", a, "/nonexistent", b}), 3);
+  // The GBK text is copied as it is; the notes are UTF-8.
+  EXPECT_EQ(out_.str(),
+            "GET 10.0.0.1 [局域网地址]\n" + Gbk("来自") + "127.0.0.1 [本机地址]" + Gbk("的") + "\xFF");
+  EXPECT_EQ(err_.str(), "qirvo-query: cannot read /nonexistent: No such file or directory\n");
+  EXPECT_EQ(Run({"--encoding", "gbk", "annotate", a}), 0);
+  EXPECT_EQ(out_.str(), "GET 10.0.0.1 " + Gbk("[局域网地址]") + "\n");
+  ::unlink(a.c_str());
+  ::unlink(b.c_str());
+}
+
+// The program in a pipe, as under `tail -f`: each line comes out before the next goes in.
+TEST(AnnotateProgram, WritesEachLineAsItArrives) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::execl(QIRVO_QUERY_BINARY, QIRVO_QUERY_BINARY, "annotate", nullptr);
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  for (const std::string address : {"10.0.0.1", "127.0.0.1", "192.0.2.1"}) {
+    const std::string line = "from " + address + "\n";
+    ASSERT_EQ(::write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    pollfd ready{out[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 5000), 1) << "no output for " << address << " within 5 s";
+    char buf[256];
+    const ssize_t n = ::read(out[0], buf, sizeof buf);
+    ASSERT_GT(n, 0);
+    EXPECT_THAT(std::string(buf, static_cast<size_t>(n)), StartsWith("from " + address + " ["));
+  }
+  ::close(in[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(out[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(OfflineUsage, SaysWhatIsWrongWithTheNewOptions) {
+  struct {
+    std::vector<std::string> args;
+    std::string complaint;
+  } cases[] = {
+      {{"--dns", "localhost", "resolve", "a.test"},
+       "--dns needs an IP address with an optional port, got 'localhost'"},
+      {{"--dns=1.2.3.4:99999", "resolve", "a.test"},
+       "--dns needs an IP address with an optional port, got '1.2.3.4:99999'"},
+      {{"--encoding", "latin1", "annotate"}, "--encoding needs gbk or utf-8, got 'latin1'"},
+      {{"--db=", "locate", "8.8.8.8"}, "--db needs a file"},
+      {{"locate", "1.1.1.1", "2.2.2.2"}, "too many arguments"},
+      {{"resolve", "a", "b"}, "too many arguments"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunQueryCli(c.args, {}, out, err), 2) << c.complaint;
+    EXPECT_THAT(err.str(), StartsWith("qirvo-query: " + c.complaint + "\nusage: "));
+  }
+}
+
+}  // namespace
+}  // namespace qirvo
