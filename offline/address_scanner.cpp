@@ -33,7 +33,6 @@ constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 
 uint8_t ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
 
-constexpr size_t kLongestIpv4 = 15;
 constexpr size_t kLongestIpv6 = 45;
 
 bool Parses(int family, std::string_view text) {

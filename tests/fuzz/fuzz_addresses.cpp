@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The address scanner and annotator on any bytes: every address found is a real one, the
+// output is the input with notes inserted and nothing else changed, and it does not depend
+// on how the input was cut into pieces.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "offline/address.h"
+#include "offline/address_scanner.h"
+#include "offline/annotator.h"
+
+namespace {
+
+std::string Annotated(std::string_view text, size_t piece) {
+  qirvo::Annotator annotator([](std::string_view a) { return std::string(a); });
+  std::string out;
+  for (size_t at = 0; at < text.size(); at += piece) annotator.Feed(text.substr(at, piece), out);
+  annotator.Finish(out);
+  return out;
+}
+
+}  // namespace
+
+// Input: one byte for the size of the pieces, then the text.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string expected;
+  size_t copied = 0;
+  for (const qirvo::Span& span : qirvo::FindAddresses(text)) {
+    if (span.start < copied || span.size == 0 || span.start + span.size > text.size()) std::abort();
+    const std::string_view address = text.substr(span.start, span.size);
+    if (!qirvo::ParseAddress(address)) std::abort();
+    expected.append(text.substr(copied, span.start + span.size - copied));
+    expected.append(" [").append(address).append("]");
+    copied = span.start + span.size;
+  }
+  expected.append(text.substr(copied));
+  if (Annotated(text, text.size() + 1) != expected) std::abort();
+  if (Annotated(text, 1 + data[0] % 64) != expected) std::abort();
+  return 0;
+}
