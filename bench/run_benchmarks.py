@@ -6,6 +6,8 @@ Usage: bench/run_benchmarks.py BUILD-DIR   (make bench runs it on build/release)
 """
 import json
 import os
+import random
+import socket
 import shutil
 import statistics
 import subprocess
@@ -101,6 +103,71 @@ def batch_rows(slow, names_path):
     ]
 
 
+def write_offline_inputs():
+    """1 M random IPv4 addresses, and a 100 MB access log of 1 M lines with 100 k addresses."""
+    rng = random.Random(7)
+    addresses = os.path.join(BUILD, "bench-addresses.txt")
+    with open(addresses, "w") as f:
+        f.writelines(f"{rng.randint(1, 223)}.{rng.randint(0, 255)}.{rng.randint(0, 255)}."
+                     f"{rng.randint(1, 254)}\n" for _ in range(1_000_000))
+    pool = [f"{rng.randint(1, 223)}.{rng.randint(0, 255)}.{rng.randint(0, 255)}."
+            f"{rng.randint(1, 254)}" for _ in range(100_000)]
+    log = os.path.join(BUILD, "bench-access.log")
+    with open(log, "w") as f:
+        f.writelines(f'{rng.choice(pool)} - - [12/Dec/2026:10:{i // 60000 % 60:02d}:'
+                     f'{i // 1000 % 60:02d} +0000] "GET /api/v1/items?id={rng.randint(1, 99999)} '
+                     f'HTTP/1.1" 200 {rng.randint(100, 99999)} "-" "Mozilla/5.0"\n'
+                     for i in range(1_000_000))
+    return addresses, log
+
+
+def start_dnsmasq():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+    proc = subprocess.Popen(
+        ["/usr/sbin/dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null", f"--port={port}",
+         "--listen-address=127.0.0.1", "--bind-interfaces", "--no-resolv", "--no-hosts",
+         "--pid-file=", "--local=/test/", "--log-facility=/dev/null",
+         "--host-record=edge.test,93.184.216.34,2606:2800:220:1::1",
+         "--cname=www.test,edge.test"])
+    time.sleep(0.3)
+    return proc, port
+
+
+def offline_rows():
+    """locate, annotate and resolve against the plain tools that do the same work."""
+    query = os.path.join(TOOLS, "qirvo-query")
+    addresses, log = write_offline_inputs()
+    ours, reference = [], []
+    for _ in range(3):
+        ours.append(batch_time([query, "locate", "-"], addresses))
+        reference.append(batch_time([os.path.join(BENCH, "bench-locate-reference")], addresses))
+    a, b = statistics.median(ours), statistics.median(reference)
+    rows = [("locate, 1 M addresses from stdin (median of 3)", f"{a:.2f} s",
+             f"{b:.2f} s libloc in C", a / b, a / b <= 1.2, "<= 1.2")]
+    # Both write to a file: grep stops at the first match when its output is /dev/null.
+    out = os.path.join(BUILD, "bench-annotated.log")
+    pattern = r"([0-9]{1,3}\.){3}[0-9]{1,3}"
+    a, b = alternating_medians(["sh", "-c", f'"{query}" annotate "{log}" > "{out}"'],
+                               ["sh", "-c", f"grep -oE '{pattern}' \"{log}\" > \"{out}\""], 3)
+    size = os.path.getsize(log)
+    rows.append(("annotate, 1 M-line log, 100 k addresses", f"{size / a / 1e6:.0f} MB/s",
+                 f"{size / b / 1e6:.0f} MB/s grep -oE", b / a, b / a >= 0.8, ">= 0.8"))
+    dns, port = start_dnsmasq()
+    try:
+        a, b = alternating_medians(
+            [query, "--dns", f"127.0.0.1:{port}", "resolve", "www.test"],
+            ["dig", "+short", "@127.0.0.1", "-p", str(port), "www.test", "A", "www.test", "AAAA"],
+            20)
+    finally:
+        dns.terminate()
+        dns.wait()
+    rows.append(("resolve, CNAME + A + AAAA, whole process (median of 20)", f"{a * 1000:.1f} ms",
+                 f"{b * 1000:.1f} ms dig +short", a / b, a / b <= 1.2, "<= 1.2"))
+    return rows
+
+
 def peak_rss_kib(command):
     out = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True, check=True).stderr
@@ -166,6 +233,7 @@ def main():
         with open(names, "w") as f:
             f.writelines(f"host{i}.example\n" for i in range(1000))
         rows.extend(batch_rows(slow, names))
+        rows.extend(offline_rows())
 
         out = subprocess.run([os.path.join(BENCH, "responsiveness"), site, slow],
                              stdout=subprocess.PIPE, text=True, check=True).stdout.split()
@@ -178,9 +246,9 @@ def main():
             proc.terminate()
             proc.wait()
 
-    print(f"{'goal':<48} {'figure':>12} {'reference':>24} {'ratio':>7}  holds  target")
+    print(f"{'goal':<56} {'figure':>12} {'reference':>24} {'ratio':>7}  holds  target")
     for goal, figure, reference, ratio, holds, target in rows:
-        print(f"{goal:<48} {figure:>12} {reference:>24} {ratio:>7.2f}  {'yes' if holds else 'NO':<5}  {target}")
+        print(f"{goal:<56} {figure:>12} {reference:>24} {ratio:>7.2f}  {'yes' if holds else 'NO':<5}  {target}")
     return 0 if all(r[4] for r in rows) else 1
 
 

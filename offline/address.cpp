@@ -81,12 +81,22 @@ std::optional<Address> ParseAddress(std::string_view text) {
 }
 
 std::string FormatAddress(const Address& address) {
-  char z[kLongestAddress];
-  if (address.family == 4)
-    ::inet_ntop(AF_INET, address.bytes.s6_addr + 12, z, sizeof z);
-  else
+  if (address.family == 6) {
+    char z[kLongestAddress];
     ::inet_ntop(AF_INET6, &address.bytes, z, sizeof z);
-  return z;
+    return z;
+  }
+  // inet_ntop formats through sprintf, which costs as much as the lookup that follows.
+  std::string text;
+  text.reserve(15);
+  for (int i = 12; i < 16; ++i) {
+    if (i > 12) text += '.';
+    const unsigned byte = address.bytes.s6_addr[i];
+    if (byte >= 100) text += static_cast<char>('0' + byte / 100);
+    if (byte >= 10) text += static_cast<char>('0' + byte / 10 % 10);
+    text += static_cast<char>('0' + byte % 10);
+  }
+  return text;
 }
 
 AddressKind KindOf(const Address& address) {
@@ -97,10 +107,14 @@ AddressKind KindOf(const Address& address) {
 
 std::string_view KindName(AddressKind kind) {
   switch (kind) {
-    case kPublic: return "public";
-    case kPrivate: return "private";
-    case kLoopback: return "loopback";
-    case kReserved: return "reserved";
+    case kPublic:
+      return "public";
+    case kPrivate:
+      return "private";
+    case kLoopback:
+      return "loopback";
+    case kReserved:
+      return "reserved";
   }
   return "reserved";
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 #include "offline/country_names.h"
 
@@ -65,7 +66,8 @@ struct Locator::Impl {
   std::optional<MMDB_s> city;
   std::string cityPath;
   CountryNames countries;
-  mutable std::mutex mutex;  // libloc counts references without atomics
+  mutable std::mutex mutex;  // libloc counts references without atomics; the names below
+  mutable std::unordered_map<uint32_t, std::string> asNames;
 
   Impl() = default;
   ~Impl() {
@@ -78,6 +80,7 @@ struct Locator::Impl {
   void OpenLocation(const std::string& path);
   void OpenCity(const std::string& path);
   void AddNetwork(Location& location, const Address& address) const;
+  const std::string& AsName(uint32_t number) const;
   void AddCity(Location& location, const Address& address) const;
 };
 
@@ -110,11 +113,20 @@ void Locator::Impl::AddNetwork(Location& location, const Address& address) const
   for (const Flag& f : kFlags)
     if (loc_network_has_flag(network, f.bit)) location.flags.push_back(f.name);
   loc_network_unref(network);
+  if (location.asNumber != 0) location.asName = AsName(location.asNumber);
+}
+
+// Finding a name in the database is a search and a copy; a log names the same few networks
+// over and over.
+const std::string& Locator::Impl::AsName(uint32_t number) const {
+  auto [known, added] = asNames.try_emplace(number);
+  if (!added) return known->second;
   loc_as* as = nullptr;
-  if (location.asNumber != 0 && loc_database_get_as(db, &as, location.asNumber) == 0 && as) {
-    if (const char* name = loc_as_get_name(as)) location.asName = name;
+  if (loc_database_get_as(db, &as, number) == 0 && as) {
+    if (const char* name = loc_as_get_name(as)) known->second = name;
     loc_as_unref(as);
   }
+  return known->second;
 }
 
 void Locator::Impl::AddCity(Location& location, const Address& address) const {
@@ -184,7 +196,7 @@ std::vector<DatabaseInfo> Locator::Databases() const {
 
 std::string DefaultLocationDatabase() {
   return ::access(kUpdatedLocationDatabase, R_OK) == 0 ? kUpdatedLocationDatabase
-                                                        : kShippedLocationDatabase;
+                                                       : kShippedLocationDatabase;
 }
 
 std::string DefaultCityDatabase() {
@@ -196,10 +208,14 @@ std::string DefaultCityDatabase() {
 
 std::string Describe(const Location& location) {
   switch (location.kind) {
-    case AddressKind::kPrivate: return "局域网地址";
-    case AddressKind::kLoopback: return "本机地址";
-    case AddressKind::kReserved: return "保留地址";
-    case AddressKind::kPublic: break;
+    case AddressKind::kPrivate:
+      return "局域网地址";
+    case AddressKind::kLoopback:
+      return "本机地址";
+    case AddressKind::kReserved:
+      return "保留地址";
+    case AddressKind::kPublic:
+      break;
   }
   if (!location.Known()) return "未知地址";
   std::string line;

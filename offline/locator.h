@@ -25,7 +25,8 @@ struct Location {
   std::string city;
   uint32_t asNumber = 0;
   std::string asName;
-  std::vector<std::string_view> flags;  // "anonymous-proxy", "satellite-provider", "anycast", "drop"
+  std::vector<std::string_view>
+      flags;  // "anonymous-proxy", "satellite-provider", "anycast", "drop"
 
   bool Known() const { return !countryCode.empty() || asNumber != 0 || !city.empty(); }
 };

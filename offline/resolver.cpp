@@ -16,12 +16,12 @@ namespace {
 
 constexpr size_t kLongestName = 253;
 constexpr size_t kLongestLabel = 63;
-constexpr int kTries = 2;      // c-ares doubles the wait on each try: t + 2t
+constexpr int kTries = 2;  // c-ares doubles the wait on each try: t + 2t
 constexpr int kLongestChain = 16;
 
 bool IsLabelCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '-' || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_';
 }
 
 bool IsHostName(std::string_view name) {
@@ -68,18 +68,22 @@ std::optional<Server> ParseServer(std::string_view text) {
         server.port > 65535)
       return std::nullopt;
   }
-  server.address = address->family == 6 ? "[" + FormatAddress(*address) + "]"
-                                        : FormatAddress(*address);
+  server.address = FormatAddress(*address);
+  if (address->family == 6) server.address.insert(0, 1, '[').push_back(']');
   return server;
 }
 
 ResolveFailure FailureOf(int status) {
   switch (status) {
-    case ARES_ENOTFOUND: return ResolveFailure::kNoSuchName;
-    case ARES_ENODATA: return ResolveFailure::kNoAddress;
+    case ARES_ENOTFOUND:
+      return ResolveFailure::kNoSuchName;
+    case ARES_ENODATA:
+      return ResolveFailure::kNoAddress;
     case ARES_ETIMEOUT:
-    case ARES_ECONNREFUSED: return ResolveFailure::kNoAnswer;
-    default: return ResolveFailure::kFailed;
+    case ARES_ECONNREFUSED:
+      return ResolveFailure::kNoAnswer;
+    default:
+      return ResolveFailure::kFailed;
   }
 }
 
@@ -118,8 +122,8 @@ std::vector<ResolvedAddress> AddressesOf(const ares_addrinfo_node* node) {
       ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(node->ai_addr)->sin_addr, text,
                   sizeof text);
     } else if (node->ai_family == AF_INET6) {
-      ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(node->ai_addr)->sin6_addr,
-                  text, sizeof text);
+      ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(node->ai_addr)->sin6_addr, text,
+                  sizeof text);
       address.family = 6;
     } else {
       continue;
@@ -173,8 +177,7 @@ void Drive(ares_channel channel, const Question& question) {
     for (nfds_t i = 0; i < count; ++i) {
       const bool in = fds[i].revents & (POLLIN | POLLERR | POLLHUP);
       const bool out = fds[i].revents & POLLOUT;
-      ares_process_fd(channel, in ? fds[i].fd : ARES_SOCKET_BAD,
-                      out ? fds[i].fd : ARES_SOCKET_BAD);
+      ares_process_fd(channel, in ? fds[i].fd : ARES_SOCKET_BAD, out ? fds[i].fd : ARES_SOCKET_BAD);
     }
   }
 }
@@ -187,7 +190,7 @@ ares_channel OpenChannel(const ResolverOptions& options) {
   o.tries = kTries;
   char lookups[] = "b";  // DNS only, as dig asks: not /etc/hosts
   o.lookups = lookups;
-  o.ndomains = 0;        // and the name as given, with no search list
+  o.ndomains = 0;  // and the name as given, with no search list
   const int mask = ARES_OPT_TIMEOUTMS | ARES_OPT_TRIES | ARES_OPT_LOOKUPS | ARES_OPT_DOMAINS;
   ares_channel channel = nullptr;
   if (ares_init_options(&channel, &o, mask) != ARES_SUCCESS) return nullptr;
@@ -237,12 +240,18 @@ Resolution Resolve(std::string_view name, const ResolverOptions& options) {
 
 std::string_view FailureMessage(ResolveFailure failure) {
   switch (failure) {
-    case ResolveFailure::kInvalidName: return "错误,不是有效的域名！";
-    case ResolveFailure::kNoSuchName: return "错误,该域名不存在！";
-    case ResolveFailure::kNoAddress: return "错误,该域名没有IP地址！";
-    case ResolveFailure::kNoAnswer: return "错误,DNS服务器没有应答！";
-    case ResolveFailure::kFailed: return "错误,DNS查询失败！";
-    case ResolveFailure::kNone: break;
+    case ResolveFailure::kInvalidName:
+      return "错误,不是有效的域名！";
+    case ResolveFailure::kNoSuchName:
+      return "错误,该域名不存在！";
+    case ResolveFailure::kNoAddress:
+      return "错误,该域名没有IP地址！";
+    case ResolveFailure::kNoAnswer:
+      return "错误,DNS服务器没有应答！";
+    case ResolveFailure::kFailed:
+      return "错误,DNS查询失败！";
+    case ResolveFailure::kNone:
+      break;
   }
   return "";
 }

@@ -30,8 +30,12 @@ Json LocationJson(const Location& l) {
   if (!l.countryCode.empty()) country = {{"code", l.countryCode}, {"name", l.countryName}};
   Json as = nullptr;
   if (l.asNumber != 0) as = {{"number", l.asNumber}, {"name", OrNull(l.asName)}};
-  return {{"ip", l.ip},         {"kind", KindName(l.kind)}, {"country", std::move(country)},
-          {"region", OrNull(l.region)}, {"city", OrNull(l.city)}, {"as", std::move(as)},
+  return {{"ip", l.ip},
+          {"kind", KindName(l.kind)},
+          {"country", std::move(country)},
+          {"region", OrNull(l.region)},
+          {"city", OrNull(l.city)},
+          {"as", std::move(as)},
           {"flags", std::move(flags)}};
 }
 
@@ -57,41 +61,47 @@ Answer AnswerOf(const Outcome& outcome) {
           Json{{"text", text}, {"fields", std::move(fields)}}, outcome.text == OfflineMessage()};
 }
 
-Answer AnswerOf(const Resolution& r, const Locator* locator) {
+Answer AnswerOf(const Resolution& r, const Locator* locator, bool json) {
   Answer answer{r.failure == ResolveFailure::kNone, "", Json::object(), false};
   std::string chain = r.name;
-  for (const std::string& alias : r.cnames) chain += " → " + alias;
+  for (const std::string& alias : r.cnames) chain.append(" → ").append(alias);
   Json addresses = Json::array();
   std::string lines;
   for (const ResolvedAddress& a : r.addresses) {
     std::optional<Location> where = locator ? locator->Locate(a.ip) : std::nullopt;
-    lines += "\n" + a.ip + (where ? "\t" + Describe(*where) : "");
-    addresses.push_back(
-        {{"ip", a.ip}, {"family", a.family}, {"location", where ? LocationJson(*where) : nullptr}});
+    lines.append("\n").append(a.ip);
+    if (where) lines.append("\t").append(Describe(*where));
+    if (json)
+      addresses.push_back({{"ip", a.ip},
+                           {"family", a.family},
+                           {"location", where ? LocationJson(*where) : nullptr}});
   }
   answer.text = answer.answered ? chain + lines : std::string(FailureMessage(r.failure));
-  answer.json = {{"text", answer.text},
-                 {"name", r.name},
-                 {"cnames", r.cnames},
-                 {"addresses", std::move(addresses)}};
+  if (json)
+    answer.json = {{"text", answer.text},
+                   {"name", r.name},
+                   {"cnames", r.cnames},
+                   {"addresses", std::move(addresses)}};
   return answer;
 }
 
-Answer Locate(const Locator& locator, std::string_view input) {
+Answer Locate(const Locator& locator, std::string_view input, bool json) {
   const std::optional<Location> where = locator.Locate(input);
   if (!where) {
     const std::string text(NotAnAddressMessage());
-    Json json = {{"text", text},     {"ip", nullptr}, {"kind", nullptr},
-                 {"country", nullptr}, {"region", nullptr}, {"city", nullptr},
-                 {"as", nullptr},      {"flags", Json::array()}};
-    return {false, text, std::move(json), false};
+    if (!json) return {false, text, {}, false};
+    Json parts = {{"text", text},       {"ip", nullptr},         {"kind", nullptr},
+                  {"country", nullptr}, {"region", nullptr},     {"city", nullptr},
+                  {"as", nullptr},      {"flags", Json::array()}};
+    return {false, text, std::move(parts), false};
   }
   const bool known = where->kind != AddressKind::kPublic || where->Known();
-  const std::string text = known ? Describe(*where) : std::string(UnknownAddressMessage());
-  Json json = {{"text", text}};
+  std::string text = known ? Describe(*where) : std::string(UnknownAddressMessage());
+  if (!json) return {known, std::move(text), {}, false};
+  Json all = {{"text", text}};
   Json parts = LocationJson(*where);
-  for (auto& [key, value] : parts.items()) json[key] = std::move(value);
-  return {known, text, std::move(json), false};
+  for (auto& [key, value] : parts.items()) all[key] = std::move(value);
+  return {known, std::move(text), std::move(all), false};
 }
 
 std::string JsonLine(std::string_view command, std::string_view input, const Answer& answer) {

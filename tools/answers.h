@@ -22,9 +22,10 @@ struct Answer {
 
 // The window's text of an online lookup, and its fields.
 Answer AnswerOf(const Outcome& outcome);
-// `locator` may be null: the addresses come without their places.
-Answer AnswerOf(const Resolution& resolution, const Locator* locator);
-Answer Locate(const Locator& locator, std::string_view input);
+// `locator` may be null: the addresses come without their places. Without `json`, the
+// answer's JSON is left empty: building it costs more than a lookup in the location data.
+Answer AnswerOf(const Resolution& resolution, const Locator* locator, bool json);
+Answer Locate(const Locator& locator, std::string_view input, bool json);
 
 // One line of --json output.
 std::string JsonLine(std::string_view command, std::string_view input, const Answer& answer);

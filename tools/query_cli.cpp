@@ -268,11 +268,10 @@ int RunOnline(const Options& o, const std::vector<std::string>& inputs, std::ost
   const Services services = o.services ? Services::At(*o.services) : Services::Production();
   CurlNetwork net(services.probe);
   const Lookup lookup = o.command->run;
-  return PrintAll(o, inputs, o.jobs,
-                  [&](const std::string& input) {
-                    return AnswerOf(lookup(Utf8ToGbk(input), net, services));
-                  },
-                  out, err);
+  return PrintAll(
+      o, inputs, o.jobs,
+      [&](const std::string& input) { return AnswerOf(lookup(Utf8ToGbk(input), net, services)); },
+      out, err);
 }
 
 std::unique_ptr<Locator> OpenLocator(const Options& o, std::ostream& err) {
@@ -289,11 +288,12 @@ int RunResolve(const Options& o, const std::vector<std::string>& inputs, std::os
   // Names are still resolved without the location data; only the places are missing.
   const std::unique_ptr<Locator> locator = OpenLocator(o, err);
   const ResolverOptions resolver{o.dns};
-  return PrintAll(o, inputs, o.jobs,
-                  [&](const std::string& name) {
-                    return AnswerOf(Resolve(name, resolver), locator.get());
-                  },
-                  out, err);
+  return PrintAll(
+      o, inputs, o.jobs,
+      [&](const std::string& name) {
+        return AnswerOf(Resolve(name, resolver), locator.get(), o.json);
+      },
+      out, err);
 }
 
 int RunLocate(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
@@ -304,8 +304,9 @@ int RunLocate(const Options& o, const std::vector<std::string>& inputs, std::ost
     PrintDatabases(*locator, out);
     return kAllAnswered;
   }
-  return PrintAll(o, inputs, 1,
-                  [&](const std::string& input) { return Locate(*locator, input); }, out, err);
+  return PrintAll(
+      o, inputs, 1, [&](const std::string& input) { return Locate(*locator, input, o.json); }, out,
+      err);
 }
 
 // Copies one open file through the annotator, writing as soon as whole lines are read.
@@ -356,10 +357,14 @@ int RunAnnotate(const Options& o, std::ostream& out, std::ostream& err) {
 int Run(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
         std::ostream& err) {
   switch (o.command->kind) {
-    case Kind::kResolve: return RunResolve(o, inputs, out, err);
-    case Kind::kLocate: return RunLocate(o, inputs, out, err);
-    case Kind::kAnnotate: return RunAnnotate(o, out, err);
-    case Kind::kOnline: break;
+    case Kind::kResolve:
+      return RunResolve(o, inputs, out, err);
+    case Kind::kLocate:
+      return RunLocate(o, inputs, out, err);
+    case Kind::kAnnotate:
+      return RunAnnotate(o, out, err);
+    case Kind::kOnline:
+      break;
   }
   return RunOnline(o, inputs, out, err);
 }

@@ -61,9 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddressKinds, testing::Values(
 // clang-format on
 
 TEST(ParseAddress, RefusesWhatIsNotExactlyAnAddress) {
-  for (const std::string& text : std::vector<std::string>{"", " 8.8.8.8", "8.8.8.8 ", "8.8.8", "8.8.8.8.8", "256.1.1.1", "08.8.8.8", "1.2.3.-4",
-        "fe80::1%eth0", "2001:db8::/32", "1:2:3:4:5:6:7:8:9", "gggg::1", "example.com",
-        std::string("8.8.8.8\0", 8), std::string(100, '1')})
+  for (const std::string& text : std::vector<std::string>{
+           "", " 8.8.8.8", "8.8.8.8 ", "8.8.8", "8.8.8.8.8", "256.1.1.1", "08.8.8.8", "1.2.3.-4",
+           "fe80::1%eth0", "2001:db8::/32", "1:2:3:4:5:6:7:8:9", "gggg::1", "example.com",
+           std::string("8.8.8.8\0", 8), std::string(100, '1')})
     EXPECT_FALSE(ParseAddress(text).has_value()) << text;
 }
 

@@ -94,7 +94,8 @@ TEST(Annotator, DescribesEachDistinctAddressOnce) {
   std::string out;
   for (size_t at = 0; at < log.size(); at += 100) annotator.Feed(log.substr(at, 100), out);
   annotator.Finish(out);
-  EXPECT_EQ(r.asked, (std::map<std::string, int>{{"10.0.0.0", 1}, {"10.0.0.1", 1}, {"10.0.0.2", 1}}));
+  EXPECT_EQ(r.asked,
+            (std::map<std::string, int>{{"10.0.0.0", 1}, {"10.0.0.1", 1}, {"10.0.0.2", 1}}));
 }
 
 TEST(Annotator, WritesEachLineAsSoonAsItIsWholeAndNeverCutsAnAddress) {
@@ -113,8 +114,8 @@ TEST(Annotator, WritesEachLineAsSoonAsItIsWholeAndNeverCutsAnAddress) {
 TEST(Annotator, PiecesOfAnySizeGiveTheSameOutput) {
   std::string text;
   for (int i = 0; i < 200; ++i)
-    text += "x" + std::to_string(i) + " 10.0." + std::to_string(i) + ".1 2001:db8::" +
-            std::to_string(i) + (i % 7 ? "\n" : " ");
+    text += "x" + std::to_string(i) + " 10.0." + std::to_string(i) +
+            ".1 2001:db8::" + std::to_string(i) + (i % 7 ? "\n" : " ");
   text += std::string(200000, 'a') + " 1.2.3.4 " + std::string(70000, ' ') + "5.6.7.8";
   Recorder r;
   const std::string whole = AnnotateWhole(text, r);

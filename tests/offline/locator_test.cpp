@@ -21,8 +21,8 @@ using testing::HasSubstr;
 // The test's own city database, written by the MaxMind writer.
 std::string CityDatabase() {
   static const std::string path = [] {
-    const std::string file = testing::TempDir() + "qirvo-city-" + std::to_string(::getpid()) +
-                             ".mmdb";
+    const std::string file =
+        testing::TempDir() + "qirvo-city-" + std::to_string(::getpid()) + ".mmdb";
     const auto [code, printed] =
         test::RunCommand(std::string(QIRVO_SOURCE_DIR) + "/tests/offline/write-city-db.pl " + file);
     EXPECT_EQ(code, 0) << printed;
@@ -104,7 +104,7 @@ TEST(Locator, AddsProvinceAndCityInChineseFromACityDatabase) {
         << address;
   }
   EXPECT_EQ(locator.Locate("17.250.1.1")->city, "Cupertino");  // no Chinese name: English
-  EXPECT_EQ(locator.Locate("202.96.128.86")->city, "");         // not in the file
+  EXPECT_EQ(locator.Locate("202.96.128.86")->city, "");        // not in the file
 }
 
 TEST(Locator, TellsWhichDatabasesItReadsAndHowOld) {

@@ -45,10 +45,9 @@ TEST_F(ResolverTest, EveryAddressOfBothFamilies) {
   EXPECT_EQ(r.failure, ResolveFailure::kNone);
   EXPECT_EQ(r.name, "edge.test");
   EXPECT_TRUE(r.cnames.empty());
-  EXPECT_THAT(r.addresses,
-              testing::UnorderedElementsAre(
-                  ResolvedAddress{"93.184.216.34", 4},
-                  ResolvedAddress{"2606:2800:220:1:248:1893:25c8:1946", 6}));
+  EXPECT_THAT(r.addresses, testing::UnorderedElementsAre(
+                               ResolvedAddress{"93.184.216.34", 4},
+                               ResolvedAddress{"2606:2800:220:1:248:1893:25c8:1946", 6}));
   EXPECT_THAT(Ask("two.test").addresses,
               testing::UnorderedElementsAre(ResolvedAddress{"192.0.2.1", 4},
                                             ResolvedAddress{"192.0.2.2", 4}));
@@ -129,8 +128,8 @@ TEST(Resolve, AnAddressIsItsOwnAnswer) {
 }
 
 TEST(Resolve, DnsServersAreAddressesWithAnOptionalPort) {
-  for (const char* good : {"127.0.0.1", "127.0.0.1:5353", "::1", "[::1]", "[::1]:53",
-                           "[2001:db8::1]:65535"})
+  for (const char* good :
+       {"127.0.0.1", "127.0.0.1:5353", "::1", "[::1]", "[::1]:53", "[2001:db8::1]:65535"})
     EXPECT_TRUE(IsDnsServer(good)) << good;
   for (const char* bad : {"", "localhost", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:65536",
                           "127.0.0.1:5x", "[::1", "[::1]:", "[::1]x", "::1:53x", "1.2.3"})

@@ -50,10 +50,16 @@ class Dnsmasq {
     int probe = -1;
     port_ = BindUdp(probe);
     ::close(probe);  // free again for dnsmasq, which binds it next
-    std::vector<std::string> args = {"/usr/sbin/dnsmasq", "--keep-in-foreground",
-                                     "--conf-file=/dev/null", "--port=" + std::to_string(port_),
-                                     "--listen-address=127.0.0.1", "--bind-interfaces",
-                                     "--no-resolv", "--no-hosts", "--pid-file=", "--local=/test/",
+    std::vector<std::string> args = {"/usr/sbin/dnsmasq",
+                                     "--keep-in-foreground",
+                                     "--conf-file=/dev/null",
+                                     "--port=" + std::to_string(port_),
+                                     "--listen-address=127.0.0.1",
+                                     "--bind-interfaces",
+                                     "--no-resolv",
+                                     "--no-hosts",
+                                     "--pid-file=",
+                                     "--local=/test/",
                                      "--log-facility=/dev/null"};
     args.insert(args.end(), records.begin(), records.end());
     pid_ = ::fork();

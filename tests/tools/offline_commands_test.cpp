@@ -134,10 +134,13 @@ TEST_F(ResolveCommand, JsonGivesTheNameAliasesAndAddressesWithLocations) {
     EXPECT_EQ(a["location"]["kind"], "public");
   }
   Run({"--json", "--dns", dns_.Address(), "resolve", "missing.test"});
-  EXPECT_EQ(Json::parse(out_.str()),
-            (Json{{"command", "resolve"}, {"input", "missing.test"}, {"answered", false},
-                  {"text", "错误,该域名不存在！"}, {"name", "missing.test"},
-                  {"cnames", Json::array()}, {"addresses", Json::array()}}));
+  EXPECT_EQ(Json::parse(out_.str()), (Json{{"command", "resolve"},
+                                           {"input", "missing.test"},
+                                           {"answered", false},
+                                           {"text", "错误,该域名不存在！"},
+                                           {"name", "missing.test"},
+                                           {"cnames", Json::array()},
+                                           {"addresses", Json::array()}}));
 }
 
 std::string WriteFile(const std::string& name, const std::string& content) {
@@ -151,8 +154,8 @@ TEST_F(OfflineCommands, AnnotateCopiesFilesInOrderAndGoesOnPastOneItCannotRead) 
   const std::string b = WriteFile("b", Gbk("来自127.0.0.1的") + "\xFF");
   EXPECT_EQ(Run({"annotate", a, "/nonexistent", b}), 3);
   // The GBK text is copied as it is; the notes are UTF-8.
-  EXPECT_EQ(out_.str(),
-            "GET 10.0.0.1 [局域网地址]\n" + Gbk("来自") + "127.0.0.1 [本机地址]" + Gbk("的") + "\xFF");
+  EXPECT_EQ(out_.str(), "GET 10.0.0.1 [局域网地址]\n" + Gbk("来自") + "127.0.0.1 [本机地址]" +
+                            Gbk("的") + "\xFF");
   EXPECT_EQ(err_.str(), "qirvo-query: cannot read /nonexistent: No such file or directory\n");
   EXPECT_EQ(Run({"--encoding", "gbk", "annotate", a}), 0);
   EXPECT_EQ(out_.str(), "GET 10.0.0.1 " + Gbk("[局域网地址]") + "\n");
