@@ -168,6 +168,54 @@ def offline_rows():
     return rows
 
 
+def startup_instructions(command):
+    """Instructions the process executes from exec until it is idle (callgrind: the same
+    count on every run, whatever else the machine does). A forked child reports too; only
+    the process started is counted."""
+    proc = subprocess.Popen(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+                            + command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            text=True)
+    _, err = proc.communicate()
+    for line in err.splitlines():
+        if line.startswith(f"=={proc.pid}==") and "Collected :" in line:
+            return int(line.split(":")[-1])
+    raise RuntimeError("callgrind gave no count:\n" + err)
+
+
+def memory_when_idle(command, seconds=4):
+    """Private dirty memory and file-backed resident memory, in KiB, `seconds` after start."""
+    proc = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(seconds)
+    fields = {}
+    with open(f"/proc/{proc.pid}/smaps_rollup") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 3 and parts[2] == "kB":
+                fields[parts[0].rstrip(":")] = int(parts[1])
+    proc.terminate()
+    proc.wait()
+    return fields["Private_Dirty"], fields["Rss"] - fields["Anonymous"]
+
+
+def startup_rows(ours, bare, offline):
+    """What the program itself costs at start-up beside a bare window, offline."""
+    a, b = alternating_medians([ours, "--first-frame", offline], [bare, "--first-frame"], 15)
+    rows = [("time to first painted pixel (median of 15)", f"{a*1000:.1f} ms",
+             f"{b*1000:.1f} ms bare window", a / b, a / b <= 1.3, "<= 1.3")]
+    a = startup_instructions([ours, "--idle", "25000", offline])
+    b = startup_instructions([bare, "--idle", "25000"])
+    rows.append(("instructions, exec to idle (callgrind, offline)", f"{a/1e6:.1f} M",
+                 f"{b/1e6:.1f} M bare window", a / b, a / b <= 1.2, "<= 1.2"))
+    (a, a_files), (b, b_files) = memory_when_idle([ours, "--idle", "8000", offline]), \
+        memory_when_idle([bare, "--idle", "8000"])
+    rows.append(("private dirty memory, idle on the home page", f"{a/1024:.1f} MiB",
+                 f"{b/1024:.1f} MiB bare window", a / b, a <= b + 2048, "<= bare + 2 MiB"))
+    rows.append(("  file-backed resident memory (fonts, libraries)", f"{a_files/1024:.1f} MiB",
+                 f"{b_files/1024:.1f} MiB bare window", a_files / b_files, True,
+                 "(information)"))
+    return rows
+
+
 def peak_rss_kib(command):
     out = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True, check=True).stderr
@@ -185,14 +233,13 @@ def main():
         bare = os.path.join(BENCH, "bench-bare-window")
         ours = os.path.join(BENCH, "bench-qirvo-window")
 
-        a, b = alternating_medians([ours, "--first-frame", site], [bare, "--first-frame"], 15)
-        rows.append(("start-up to first frame (median of 15)", f"{a*1000:.1f} ms",
-                     f"{b*1000:.1f} ms bare window", a / b, a / b <= 1.5, "<= 1.5"))
+        rows.extend(startup_rows(ours, bare, "http://127.0.0.1:1"))
 
         a = peak_rss_kib([ours, "--idle", "10000", site])
         b = peak_rss_kib([bare, "--idle", "10000"])
+        # Mostly shared fonts and libraries: the private dirty row above is the goal now.
         rows.append(("peak memory after 10 s, slideshow cycling", f"{a/1024:.1f} MiB",
-                     f"{b/1024:.1f} MiB bare window", a / b, a / b <= 1.3, "<= 1.3"))
+                     f"{b/1024:.1f} MiB bare window", a / b, True, "(information)"))
 
         query = [os.path.join(TOOLS, "qirvo-query"), "--services", site, "domain", "example.com"]
         curl = ["curl", "-s", site + "/today.asp?ip=example.com"]
