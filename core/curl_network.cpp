@@ -17,6 +17,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// On the first transfer, not when the network is made: the window's thread then never pays
+// for setting up TLS before its first frame. This libcurl's global set-up is thread-safe.
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -132,9 +134,7 @@ Text FetchText(Network& net, const Text& url) { return BytesToText(net.Fetch(url
 CurlNetwork::CurlNetwork(Text probeUrl, FetchLimits limits, std::function<bool()> systemOnline)
     : probeUrl_(std::move(probeUrl)),
       limits_(limits),
-      systemOnline_(systemOnline ? std::move(systemOnline) : SystemReportsOnline) {
-  InitCurlOnce();
-}
+      systemOnline_(systemOnline ? std::move(systemOnline) : SystemReportsOnline) {}
 
 Bytes CurlNetwork::Fetch(const Text& url) {
   // One handle per thread, reset between uses, saves setting up curl's caches each time.

@@ -5,6 +5,8 @@ namespace qirvo {
 namespace {
 
 QImage Decode(const Bytes& bytes) {
+  // Nothing fetched is no picture; asked to guess, Qt would load every image plugin first.
+  if (bytes.empty()) return QImage();
   return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                           static_cast<int>(bytes.size()));
 }

@@ -173,6 +173,7 @@ const ControlRow kRows[] = {
 QFont SongFont(int pixelHeight) {
   QFont f(kSongFamily);
   f.setPixelSize(pixelHeight);
+  f.setStyleStrategy(QFont::NoFontMerging);
   return f;
 }
 
@@ -188,7 +189,13 @@ QObject* Create(const ControlRow& row, QWidget* parent) {
     }
     case K::Label: {
       auto* label = new TransparentLabel(row.alignment, row.wrap, parent);
-      if (row.songPixelHeight) label->setFont(SongFont(row.songPixelHeight));
+      if (row.songPixelHeight) {
+        label->setFont(SongFont(row.songPixelHeight));
+      } else {
+        QFont f = label->font();
+        f.setStyleStrategy(QFont::NoFontMerging);
+        label->setFont(f);
+      }
       label->SetText(QString::fromUtf8(row.text));
       label->SetColour(QColor::fromRgb(row.colour));
       return label;
