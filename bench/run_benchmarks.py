@@ -32,6 +32,13 @@ def start_xvfb():
     os.close(write)
     display = os.read(read, 16).decode().strip()
     os.close(read)
+    # The number is written when the server is up, yet a first client was once refused;
+    # wait until its socket takes a connection.
+    for _ in range(100):
+        with socket.socket(socket.AF_UNIX) as s:
+            if s.connect_ex(f"/tmp/.X11-unix/X{display}") == 0:
+                break
+        time.sleep(0.05)
     return proc, ":" + display
 
 

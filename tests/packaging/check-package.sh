@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 deb=$(ls "$work"/qirvo_*.deb)
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libcurl4 qt6-qpa-plugins fonts-arphic-uming fonts-wqy-microhei \
+for needed in libqt6widgets6 libcurl3-gnutls qt6-qpa-plugins fonts-arphic-uming fonts-wqy-microhei \
   libloc1 libloc-database libmaxminddb0 libc-ares2 iso-codes; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done

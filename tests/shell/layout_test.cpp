@@ -3,6 +3,8 @@
 // than read from the window's own table, so a wrong row in that table is caught.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QRect>
 #include <map>
 
@@ -94,6 +96,19 @@ TEST_F(WindowTest, EveryLabelShowsExactlyItsText) {
     EXPECT_EQ(label->Text().toStdString(), kTexts.at(name));
   }
   EXPECT_EQ(labels, static_cast<int>(kTexts.size()) + 1);
+}
+
+// Labels draw with no fallback face (it would cost a font search at start-up), so a
+// character their own face lacks would show as an empty box.
+TEST_F(WindowTest, EveryLabelsFaceHoldsEveryCharacterOfItsText) {
+  for (auto* label : window_->findChildren<TransparentLabel*>()) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    const QFontMetrics metrics(label->font());
+    for (const char32_t c : label->Text().toUcs4()) {
+      if (c == U'\r' || c == U'\n') continue;
+      EXPECT_TRUE(metrics.inFontUcs4(c)) << "U+" << std::hex << static_cast<uint32_t>(c);
+    }
+  }
 }
 
 }  // namespace
