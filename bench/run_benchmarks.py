@@ -32,20 +32,24 @@ def start_xvfb():
     os.close(write)
     display = os.read(read, 16).decode().strip()
     os.close(read)
-    # The number is written when the server is up, yet a first client was once refused;
-    # wait until its socket takes a connection.
-    for _ in range(100):
-        with socket.socket(socket.AF_UNIX) as s:
-            if s.connect_ex(f"/tmp/.X11-unix/X{display}") == 0:
-                break
-        time.sleep(0.05)
+    # The number is written when the server is up, yet a first client was refused now and
+    # then; the bare window, a real client, tells when it takes connections.
+    probe = [os.path.join(BENCH, "bench-bare-window"), "--first-frame"]
+    for _ in range(50):
+        if subprocess.run(probe, env=dict(os.environ, DISPLAY=":" + display),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+            break
+        time.sleep(0.1)
     return proc, ":" + display
 
 
 def wall_time(command):
     start = time.perf_counter()
-    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - start
+    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    seconds = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit(f"{command} failed ({done.returncode}):\n{done.stderr.decode(errors='replace')}")
+    return seconds
 
 
 def alternating_medians(ours, reference, runs):
