@@ -192,7 +192,10 @@ Options Parse(const std::vector<std::string>& args) {
   o.command = FindCommand(args[i]);
   if (!o.command) throw Usage{"unknown command '" + args[i] + "'"};
   o.inputs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-  if (o.command->kind == Kind::kAnnotate) return o;
+  if (o.command->kind == Kind::kAnnotate) {
+    if (o.json) throw Usage{"annotate writes the text itself; --json does not apply"};
+    return o;
+  }
   if (o.inputs.size() > (o.command->argument.empty() ? 0 : 1)) throw Usage{"too many arguments"};
   o.info = o.command->kind == Kind::kLocate && o.inputs == std::vector<std::string>{"--info"};
   o.batch = o.inputs.size() == 1 && o.inputs[0] == "-";

@@ -205,6 +205,7 @@ TEST(OfflineUsage, SaysWhatIsWrongWithTheNewOptions) {
        "--dns needs an IP address with an optional port, got '1.2.3.4:99999'"},
       {{"--encoding", "latin1", "annotate"}, "--encoding needs gbk or utf-8, got 'latin1'"},
       {{"--db=", "locate", "8.8.8.8"}, "--db needs a file"},
+      {{"--json", "annotate"}, "annotate writes the text itself; --json does not apply"},
       {{"locate", "1.1.1.1", "2.2.2.2"}, "too many arguments"},
       {{"resolve", "a", "b"}, "too many arguments"},
   };
