@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "offline/address_scanner.h"
 
-#include <arpa/inet.h>
-
 #include <array>
 #include <cstdint>
+
+#include "offline/address.h"
 
 namespace qirvo {
 namespace {
@@ -33,17 +33,6 @@ constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 
 uint8_t ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
 
-constexpr size_t kLongestIpv6 = 45;
-
-bool Parses(int family, std::string_view text) {
-  char z[kLongestIpv6 + 1];
-  if (text.size() > kLongestIpv6) return false;
-  text.copy(z, text.size());
-  z[text.size()] = '\0';
-  unsigned char bytes[16];
-  return ::inet_pton(family, z, bytes) == 1;
-}
-
 // A run of address characters, and whether word characters touch it on either side.
 struct Run {
   std::string_view text;
@@ -64,7 +53,7 @@ bool FindIpv6(const Run& run, std::vector<Span>& found) {
   while (s.ends_with('.')) s.remove_suffix(1);
   const bool hasDigit = s.find_first_of("0123456789") != std::string_view::npos;
   if (!hasDigit || s.find(':') == s.rfind(':')) return false;  // two colons at least
-  if (!Parses(AF_INET6, s)) return false;
+  if (!ParseAddress(s)) return false;
   found.push_back({run.start + static_cast<size_t>(s.data() - run.text.data()), s.size()});
   return true;
 }
@@ -83,12 +72,11 @@ size_t Ipv4At(const Run& run, size_t p) {
     while (q < s.size() && q - digits < 3 && (ClassOf(s[q]) & kDigit)) ++q;
     if (q == digits) return 0;
   }
-  if (q < s.size() && s[q] != ':') {
-    if (s.find_first_not_of('.', q) != std::string_view::npos || run.joinedAfter) return 0;
-  } else if (q == s.size() && run.joinedAfter) {
-    return 0;
-  }
-  return Parses(AF_INET, s.substr(p, q - p)) ? q - p : 0;
+  const std::string_view rest = s.substr(q);
+  const bool port = rest.starts_with(':');
+  const bool sentenceEnd = rest.find_first_not_of('.') == std::string_view::npos;
+  if (!port && !(sentenceEnd && !run.joinedAfter)) return 0;
+  return ParseAddress(s.substr(p, q - p)) ? q - p : 0;
 }
 
 void FindIpv4(const Run& run, std::vector<Span>& found) {

@@ -21,10 +21,10 @@ bool JoinsWord(char c) {
 }  // namespace
 
 const std::string& Annotator::Note(std::string_view address) {
-  auto found = notes_.find(std::string(address));
-  if (found != notes_.end()) return found->second;
+  std::string key(address);
+  if (const auto found = notes_.find(key); found != notes_.end()) return found->second;
   if (notes_.size() >= kMostNotes) notes_.clear();
-  return notes_.emplace(std::string(address), " [" + describe_(address) + "]").first->second;
+  return notes_.emplace(std::move(key), " [" + describe_(address) + "]").first->second;
 }
 
 void Annotator::Annotate(std::string_view text, std::string& out) {
@@ -40,15 +40,22 @@ void Annotator::Annotate(std::string_view text, std::string& out) {
 }
 
 void Annotator::Feed(std::string_view chunk, std::string& out) {
-  const size_t before = pending_.size();
-  pending_.append(chunk);
-  const size_t newline = chunk.rfind('\n');  // the text before holds none
-  size_t cut = newline == std::string_view::npos ? std::string::npos : before + newline;
-  if (cut == std::string::npos && pending_.size() >= kLongestHeld) {
-    cut = pending_.find_last_of(" \t\r");
-    if (cut == std::string::npos) cut = pending_.size() - 1;  // one endless word: no address
+  // Whole lines go out straight from the chunk; only an unfinished line is held.
+  if (const size_t newline = chunk.rfind('\n'); newline != std::string_view::npos) {
+    const std::string_view lines = chunk.substr(0, newline + 1);
+    if (pending_.empty()) {
+      Annotate(lines, out);
+    } else {
+      pending_.append(lines);
+      Annotate(pending_, out);
+      pending_.clear();
+    }
+    chunk.remove_prefix(newline + 1);
   }
-  if (cut == std::string::npos) return;
+  pending_.append(chunk);
+  if (pending_.size() < kLongestHeld) return;
+  size_t cut = pending_.find_last_of(" \t\r");
+  if (cut == std::string::npos) cut = pending_.size() - 1;  // one endless word: no address
   Annotate(std::string_view(pending_).substr(0, cut + 1), out);
   pending_.erase(0, cut + 1);
 }

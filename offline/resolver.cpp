@@ -39,13 +39,9 @@ bool IsHostName(std::string_view name) {
   return true;
 }
 
-struct Server {
-  std::string address;
-  int port = 53;
-};
-
-std::optional<Server> ParseServer(std::string_view text) {
-  Server server;
+// The server in the form c-ares takes ("1.2.3.4:53", "[::1]:53"), or nullopt.
+std::optional<std::string> ParseServer(std::string_view text) {
+  int number = 53;
   std::string_view host = text;
   std::string_view port;
   if (text.starts_with('[')) {
@@ -63,14 +59,13 @@ std::optional<Server> ParseServer(std::string_view text) {
   const std::optional<Address> address = ParseAddress(host);
   if (!address) return std::nullopt;
   if (!port.empty()) {
-    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), server.port);
-    if (error != std::errc() || end != port.data() + port.size() || server.port < 1 ||
-        server.port > 65535)
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (error != std::errc() || end != port.data() + port.size() || number < 1 || number > 65535)
       return std::nullopt;
   }
-  server.address = FormatAddress(*address);
-  if (address->family == 6) server.address.insert(0, 1, '[').push_back(']');
-  return server;
+  std::string server = FormatAddress(*address);
+  if (address->family == 6) server.insert(0, 1, '[').push_back(']');
+  return server.append(":").append(std::to_string(number));
 }
 
 ResolveFailure FailureOf(int status) {
@@ -195,13 +190,8 @@ ares_channel OpenChannel(const ResolverOptions& options) {
   ares_channel channel = nullptr;
   if (ares_init_options(&channel, &o, mask) != ARES_SUCCESS) return nullptr;
   if (!options.server.empty()) {
-    const std::optional<Server> server = ParseServer(options.server);
-    if (!server) {
-      ares_destroy(channel);
-      return nullptr;
-    }
-    const std::string csv = server->address + ":" + std::to_string(server->port);
-    if (ares_set_servers_ports_csv(channel, csv.c_str()) != ARES_SUCCESS) {
+    const std::optional<std::string> server = ParseServer(options.server);
+    if (!server || ares_set_servers_ports_csv(channel, server->c_str()) != ARES_SUCCESS) {
       ares_destroy(channel);
       return nullptr;
     }

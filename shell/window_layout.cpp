@@ -173,7 +173,6 @@ const ControlRow kRows[] = {
 QFont SongFont(int pixelHeight) {
   QFont f(kSongFamily);
   f.setPixelSize(pixelHeight);
-  f.setStyleStrategy(QFont::NoFontMerging);
   return f;
 }
 
@@ -189,13 +188,11 @@ QObject* Create(const ControlRow& row, QWidget* parent) {
     }
     case K::Label: {
       auto* label = new TransparentLabel(row.alignment, row.wrap, parent);
-      if (row.songPixelHeight) {
-        label->setFont(SongFont(row.songPixelHeight));
-      } else {
-        QFont f = label->font();
-        f.setStyleStrategy(QFont::NoFontMerging);
-        label->setFont(f);
-      }
+      QFont font = row.songPixelHeight ? SongFont(row.songPixelHeight) : label->font();
+      // A label's face holds every character of its fixed text; merging would have Qt sort
+      // fontconfig's fallback faces for each face at start-up, for nothing.
+      font.setStyleStrategy(QFont::NoFontMerging);
+      label->setFont(font);
       label->SetText(QString::fromUtf8(row.text));
       label->SetColour(QColor::fromRgb(row.colour));
       return label;

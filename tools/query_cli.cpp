@@ -211,7 +211,7 @@ using Answerer = std::function<Answer(const std::string& input)>;
 // in input order, as soon as it and all before it are done.
 void RunInOrder(const std::vector<std::string>& inputs, int jobs, const Answerer& answer,
                 const std::function<void(size_t, const Answer&)>& print) {
-  if (jobs == 1) {  // the offline commands: microseconds each, no thread would pay for itself
+  if (jobs == 1) {
     for (size_t i = 0; i < inputs.size(); ++i) print(i, answer(inputs[i]));
     return;
   }
@@ -240,13 +240,15 @@ void RunInOrder(const std::vector<std::string>& inputs, int jobs, const Answerer
 }
 
 // Prints every answer in input order; returns the exit code.
-int PrintAll(const Options& o, const std::vector<std::string>& inputs, int jobs,
-             const Answerer& answer, std::ostream& out, std::ostream& err) {
+int PrintAll(const Options& o, const std::vector<std::string>& inputs, const Answerer& answer,
+             std::ostream& out, std::ostream& err) {
   bool allAnswered = true;
   bool unreachable = false;
   bool previousSpans = false;
+  // locate answers in microseconds, without the network: no thread would pay for itself,
+  // and nobody waits on each answer.
   const bool slow = o.command->kind != Kind::kLocate;
-  RunInOrder(inputs, jobs, answer, [&](size_t i, const Answer& a) {
+  RunInOrder(inputs, slow ? o.jobs : 1, answer, [&](size_t i, const Answer& a) {
     allAnswered = allAnswered && a.answered;
     unreachable = unreachable || a.unreachable;
     if (o.json) {
@@ -272,7 +274,7 @@ int RunOnline(const Options& o, const std::vector<std::string>& inputs, std::ost
   CurlNetwork net(services.probe);
   const Lookup lookup = o.command->run;
   return PrintAll(
-      o, inputs, o.jobs,
+      o, inputs,
       [&](const std::string& input) { return AnswerOf(lookup(Utf8ToGbk(input), net, services)); },
       out, err);
 }
@@ -292,7 +294,7 @@ int RunResolve(const Options& o, const std::vector<std::string>& inputs, std::os
   const std::unique_ptr<Locator> locator = OpenLocator(o, err);
   const ResolverOptions resolver{o.dns};
   return PrintAll(
-      o, inputs, o.jobs,
+      o, inputs,
       [&](const std::string& name) {
         return AnswerOf(Resolve(name, resolver), locator.get(), o.json);
       },
@@ -308,7 +310,7 @@ int RunLocate(const Options& o, const std::vector<std::string>& inputs, std::ost
     return kAllAnswered;
   }
   return PrintAll(
-      o, inputs, 1, [&](const std::string& input) { return Locate(*locator, input, o.json); }, out,
+      o, inputs, [&](const std::string& input) { return Locate(*locator, input, o.json); }, out,
       err);
 }
 
