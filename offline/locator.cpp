@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "offline/locator.h"
 
-#include <maxminddb.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +11,8 @@
 #include <unordered_map>
 
 #include "offline/country_names.h"
+#include "offline/data_store.h"
+#include "offline/place_reader.h"
 
 extern "C" {
 #include <libloc/as.h>
@@ -45,16 +45,10 @@ std::string_view ChineseFlag(std::string_view name) {
   return name;
 }
 
-// A string from the city database, in Chinese where it has Chinese, else in English.
-std::string NameIn(MMDB_entry_s& entry, const char* what, const char* index) {
-  for (const char* language : {"zh-CN", "en"}) {
-    MMDB_entry_data_s data{};
-    const int status = index ? MMDB_get_value(&entry, &data, what, index, "names", language, NULL)
-                             : MMDB_get_value(&entry, &data, what, "names", language, NULL);
-    if (status == MMDB_SUCCESS && data.has_data && data.type == MMDB_DATA_TYPE_UTF8_STRING)
-      return std::string(data.utf8_string, data.data_size);
-  }
-  return {};
+// The same place written in two ways: a file's own country name or the code it gives.
+bool SameCountry(const Place& place, const Location& network) {
+  if (!place.countryCode.empty()) return place.countryCode == network.countryCode;
+  return place.country == network.countryName;
 }
 
 }  // namespace
@@ -63,25 +57,23 @@ struct Locator::Impl {
   loc_ctx* ctx = nullptr;
   loc_database* db = nullptr;
   std::string locationPath;
-  std::optional<MMDB_s> city;
-  std::string cityPath;
+  std::vector<std::unique_ptr<PlaceReader>> places;
+  std::vector<std::string> warnings;
   CountryNames countries;
   mutable std::mutex mutex;  // libloc counts references without atomics; the names below
   mutable std::unordered_map<uint32_t, std::string> asNames;
 
   Impl() = default;
   ~Impl() {
-    if (city) MMDB_close(&*city);
     if (db) loc_database_unref(db);
     if (ctx) loc_unref(ctx);
   }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   void OpenLocation(const std::string& path);
-  void OpenCity(const std::string& path);
   void AddNetwork(Location& location, const Address& address) const;
   const std::string& AsName(uint32_t number) const;
-  void AddCity(Location& location, const Address& address) const;
+  void AddPlace(Location& location, const Address& address) const;
 };
 
 void Locator::Impl::OpenLocation(const std::string& path) {
@@ -94,17 +86,10 @@ void Locator::Impl::OpenLocation(const std::string& path) {
   if (failed != 0) throw DatabaseError(path + " is not an IP location database");
 }
 
-void Locator::Impl::OpenCity(const std::string& path) {
-  cityPath = path;
-  MMDB_s mmdb{};
-  const int status = MMDB_open(path.c_str(), MMDB_MODE_MMAP, &mmdb);
-  if (status != MMDB_SUCCESS) throw DatabaseError(path + ": " + MMDB_strerror(status));
-  city = mmdb;
-}
-
 void Locator::Impl::AddNetwork(Location& location, const Address& address) const {
   loc_network* network = nullptr;
   if (loc_database_lookup(db, &address.bytes, &network) != 0 || !network) return;
+  location.networkSource = locationPath;
   if (const char* code = loc_network_get_country_code(network); code && *code) {
     location.countryCode = code;
     location.countryName = countries.NameOf(code);
@@ -129,35 +114,51 @@ const std::string& Locator::Impl::AsName(uint32_t number) const {
   return known->second;
 }
 
-void Locator::Impl::AddCity(Location& location, const Address& address) const {
-  if (!city) return;
-  // The file keeps IPv4 in a tree of its own, reached only through an IPv4 socket address.
-  sockaddr_storage where{};
-  if (address.family == 4) {
-    auto& v4 = reinterpret_cast<sockaddr_in&>(where);
-    v4.sin_family = AF_INET;
-    std::memcpy(&v4.sin_addr, address.bytes.s6_addr + 12, 4);
-  } else {
-    auto& v6 = reinterpret_cast<sockaddr_in6&>(where);
-    v6.sin6_family = AF_INET6;
-    v6.sin6_addr = address.bytes;
+// The place from the one file that knows most of it: never a country from one file and a
+// city from another. A country the IP location data disagrees on is the file's, code and all.
+// The ISP comes from that file too; another file's ISP only when no file knows the place.
+void Locator::Impl::AddPlace(Location& location, const Address& address) const {
+  std::optional<Place> best;
+  for (const std::unique_ptr<PlaceReader>& reader : places) {
+    std::optional<Place> place;
+    try {
+      place = reader->Find(address);
+    } catch (const DatabaseError& e) {
+      if (location.error.empty()) location.error = e.what();
+      continue;
+    }
+    if (!place) continue;
+    if (location.isp.empty() && !place->isp.empty())
+      location.isp = place->isp, location.ispSource = reader->Path();
+    if (place->Depth() > (best ? best->Depth() : 0))
+      best = std::move(place), location.placeSource = reader->Path();
   }
-  int error = 0;
-  auto* mmdb = const_cast<MMDB_s*>(&*city);  // lookups do not change it; the API is not const
-  MMDB_lookup_result_s found =
-      MMDB_lookup_sockaddr(mmdb, reinterpret_cast<const sockaddr*>(&where), &error);
-  if (error != MMDB_SUCCESS || !found.found_entry) return;
-  location.region = NameIn(found.entry, "subdivisions", "0");
-  location.city = NameIn(found.entry, "city", nullptr);
+  if (!best) return;
+  location.isp = best->isp;
+  location.ispSource = best->isp.empty() ? "" : location.placeSource;
+  const bool namesCountry = !best->country.empty() || !best->countryCode.empty();
+  if (namesCountry && !SameCountry(*best, location)) {
+    location.countryCode = best->countryCode;
+    location.countryName =
+        best->countryCode.empty() ? best->country : countries.NameOf(best->countryCode);
+  }
+  location.region = best->region;
+  location.city = best->city;
+  location.district = best->district;
 }
 
 Locator::Locator(const LocatorFiles& files) : impl_(std::make_unique<Impl>()) {
   impl_->OpenLocation(files.locationDatabase.empty() ? DefaultLocationDatabase()
                                                      : files.locationDatabase);
-  if (!files.cityDatabase.empty()) {
-    impl_->OpenCity(files.cityDatabase);
-  } else if (const std::string own = DefaultCityDatabase(); ::access(own.c_str(), R_OK) == 0) {
-    impl_->OpenCity(own);
+  for (const std::string& path : files.placeDatabases)
+    impl_->places.push_back(OpenPlaceReader(path));
+  if (!files.placeDatabases.empty()) return;
+  for (const std::string& path : InstalledDatabases()) {
+    try {
+      impl_->places.push_back(OpenPlaceReader(path));
+    } catch (const DatabaseError& e) {
+      impl_->warnings.emplace_back(e.what());
+    }
   }
 }
 
@@ -174,36 +175,46 @@ Location Locator::Locate(const Address& address) const {
   location.ip = FormatAddress(address);
   location.kind = KindOf(address);
   if (location.kind != AddressKind::kPublic) return location;
-  std::lock_guard lock(impl_->mutex);
-  impl_->AddNetwork(location, address);
-  impl_->AddCity(location, address);
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->AddNetwork(location, address);
+  }
+  impl_->AddPlace(location, address);
   return location;
 }
 
 std::vector<DatabaseInfo> Locator::Databases() const {
   auto text = [](const char* s) { return s ? std::string(s) : std::string(); };
   std::vector<DatabaseInfo> all;
-  all.push_back({impl_->locationPath, text(loc_database_get_description(impl_->db)),
-                 loc_database_created_at(impl_->db), text(loc_database_get_vendor(impl_->db)),
-                 text(loc_database_get_license(impl_->db))});
-  if (impl_->city) {
-    const MMDB_metadata_s& meta = impl_->city->metadata;
-    all.push_back({impl_->cityPath, text(meta.database_type),
-                   static_cast<std::time_t>(meta.build_epoch), "", ""});
+  DatabaseInfo location;
+  location.path = impl_->locationPath;
+  location.format = "libloc";
+  location.kind = text(loc_database_get_description(impl_->db));
+  location.built = loc_database_created_at(impl_->db);
+  location.vendor = text(loc_database_get_vendor(impl_->db));
+  location.licence = text(loc_database_get_license(impl_->db));
+  location.ipv4 = location.ipv6 = true;
+  location.fields = {"country", "as", "flags"};
+  all.push_back(std::move(location));
+  for (const std::unique_ptr<PlaceReader>& reader : impl_->places) {
+    const PlaceDataInfo& info = reader->Info();
+    DatabaseInfo db{
+        reader->Path(), info.format, info.description, info.built,     "", "", info.networks,
+        info.ipv4,      info.ipv6,   info.fields,      info.languages, ""};
+    if (const std::optional<SourceNote> note = ReadSourceNote(reader->Path())) {
+      db.licence = note->licence;
+      db.origin = note->origin;
+    }
+    all.push_back(std::move(db));
   }
   return all;
 }
 
+const std::vector<std::string>& Locator::Warnings() const { return impl_->warnings; }
+
 std::string DefaultLocationDatabase() {
   return ::access(kUpdatedLocationDatabase, R_OK) == 0 ? kUpdatedLocationDatabase
                                                        : kShippedLocationDatabase;
-}
-
-std::string DefaultCityDatabase() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && *data == '/') return std::string(data) + "/qirvo/city.mmdb";
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.local/share/qirvo/city.mmdb";
 }
 
 std::string Describe(const Location& location) {
@@ -225,15 +236,18 @@ std::string Describe(const Location& location) {
     line += part;
   };
   add(location.countryName);
-  add(location.region);
+  if (location.region != location.countryName) add(location.region);
   if (location.city != location.region) add(location.city);
+  add(location.district);
+  add(location.isp);
   if (location.asNumber != 0) add("AS" + std::to_string(location.asNumber));
-  add(location.asName);
+  if (location.isp.empty()) add(location.asName);
   for (std::string_view flag : location.flags) add(ChineseFlag(flag));
   return line;
 }
 
 std::string_view NotAnAddressMessage() { return "错误,不是有效的IP地址！"; }
 std::string_view UnknownAddressMessage() { return "错误,离线数据中没有该地址！"; }
+std::string_view DamagedDataMessage() { return "错误,离线数据已损坏！"; }
 
 }  // namespace qirvo

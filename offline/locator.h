@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Where an IP address is, from databases on this machine only: the IP location database
-// (country, autonomous system, flags) and, when there is one, a MaxMind-format city database.
+// (country, autonomous system, flags) and any city-level files (IPDB, ip2region xdb, qqwry.dat,
+// ZX IPv6, MaxMind DB), composed into one answer that names its sources.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "offline/address.h"
+#include "offline/database_error.h"
 
 namespace qirvo {
 
@@ -23,35 +24,50 @@ struct Location {
   std::string countryName;
   std::string region;
   std::string city;
+  std::string district;
+  std::string isp;
   uint32_t asNumber = 0;
   std::string asName;
   std::vector<std::string_view>
       flags;  // "anonymous-proxy", "satellite-provider", "anycast", "drop"
+  // Which file gave what: the place (country down to district) comes from one file alone.
+  std::string placeSource;
+  std::string ispSource;
+  std::string networkSource;  // AS and flags
+  std::string error;          // a file that failed on this address, and why
 
-  bool Known() const { return !countryCode.empty() || asNumber != 0 || !city.empty(); }
+  bool Known() const {
+    return !countryCode.empty() || !countryName.empty() || asNumber != 0 || !city.empty() ||
+           !flags.empty();
+  }
 };
 
 struct DatabaseInfo {
   std::string path;
+  std::string format;
   std::string kind;  // what the data is, as the file says
   std::time_t built = 0;
   std::string vendor;
   std::string licence;
+  uint64_t networks = 0;
+  bool ipv4 = false;
+  bool ipv6 = false;
+  std::vector<std::string> fields;
+  std::vector<std::string> languages;
+  std::string origin;  // where an imported file came from
 };
 
 struct LocatorFiles {
   std::string locationDatabase;  // empty: the system's
-  std::string cityDatabase;      // empty: the user's default file, when it exists
-};
-
-// A database that is missing or cannot be read; what() names the file.
-struct DatabaseError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  // City-level files, consulted in this order; empty: the installed ones.
+  std::vector<std::string> placeDatabases;
 };
 
 class Locator {
  public:
-  // Opens the databases once; throws DatabaseError. Locate is then safe from any thread.
+  // Opens the databases once; throws DatabaseError for the IP location database and for a
+  // file named in `files`. An installed file that cannot be read is left out, with a
+  // warning. Locate is then safe from any thread.
   explicit Locator(const LocatorFiles& files = {});
   ~Locator();
   Locator(const Locator&) = delete;
@@ -62,6 +78,8 @@ class Locator {
   Location Locate(const Address& address) const;
 
   std::vector<DatabaseInfo> Databases() const;
+  // One line for each installed file left out, naming it and why.
+  const std::vector<std::string>& Warnings() const;
 
  private:
   struct Impl;
@@ -70,14 +88,14 @@ class Locator {
 
 // The system's IP location database: the updated copy when `location update` has made one.
 std::string DefaultLocationDatabase();
-// $XDG_DATA_HOME/qirvo/city.mmdb, or ~/.local/share/qirvo/city.mmdb.
-std::string DefaultCityDatabase();
-
-// One line for people: "美国 加利福尼亚州 山景城 AS15169 GOOGLE 任播", "局域网地址", ….
+// One line for people: "中国 江苏省 南京市 电信 AS4134", "美国 AS15169 GOOGLE 任播",
+// "局域网地址", …. With an ISP, the AS goes by its number alone.
 std::string Describe(const Location& location);
 
-// The message for input that is not an IP address, and for one the data does not know.
+// The message for input that is not an IP address, for one the data does not know, and for
+// one a damaged file could not answer.
 std::string_view NotAnAddressMessage();
 std::string_view UnknownAddressMessage();
+std::string_view DamagedDataMessage();
 
 }  // namespace qirvo

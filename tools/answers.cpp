@@ -30,14 +30,23 @@ Json LocationJson(const Location& l) {
   if (!l.countryCode.empty()) country = {{"code", l.countryCode}, {"name", l.countryName}};
   Json as = nullptr;
   if (l.asNumber != 0) as = {{"number", l.asNumber}, {"name", OrNull(l.asName)}};
+  Json sources = Json::object();
+  if (!l.placeSource.empty()) sources["place"] = l.placeSource;
+  if (!l.ispSource.empty()) sources["isp"] = l.ispSource;
+  if (!l.networkSource.empty()) sources["network"] = l.networkSource;
   return {{"ip", l.ip},
           {"kind", KindName(l.kind)},
           {"country", std::move(country)},
           {"region", OrNull(l.region)},
           {"city", OrNull(l.city)},
+          {"district", OrNull(l.district)},
+          {"isp", OrNull(l.isp)},
           {"as", std::move(as)},
-          {"flags", std::move(flags)}};
+          {"flags", std::move(flags)},
+          {"sources", std::move(sources)}};
 }
+
+constexpr std::time_t kStaleAfter = 180 * 24 * 3600;
 
 std::string Date(std::time_t when) {
   char text[16] = "unknown";
@@ -58,11 +67,12 @@ Answer AnswerOf(const Outcome& outcome) {
   }
   const std::string text = GbkToUtf8(outcome.text);
   return {outcome.answered, WithoutCarriageReturns(text),
-          Json{{"text", text}, {"fields", std::move(fields)}}, outcome.text == OfflineMessage()};
+          Json{{"text", text}, {"fields", std::move(fields)}}, outcome.text == OfflineMessage(),
+          ""};
 }
 
 Answer AnswerOf(const Resolution& r, const Locator* locator, bool json) {
-  Answer answer{r.failure == ResolveFailure::kNone, "", Json::object(), false};
+  Answer answer{r.failure == ResolveFailure::kNone, "", Json::object(), false, ""};
   std::string chain = r.name;
   for (const std::string& alias : r.cnames) chain.append(" → ").append(alias);
   Json addresses = Json::array();
@@ -89,19 +99,32 @@ Answer Locate(const Locator& locator, std::string_view input, bool json) {
   const std::optional<Location> where = locator.Locate(input);
   if (!where) {
     const std::string text(NotAnAddressMessage());
-    if (!json) return {false, text, {}, false};
-    Json parts = {{"text", text},       {"ip", nullptr},         {"kind", nullptr},
-                  {"country", nullptr}, {"region", nullptr},     {"city", nullptr},
-                  {"as", nullptr},      {"flags", Json::array()}};
-    return {false, text, std::move(parts), false};
+    if (!json) return {false, text, {}, false, ""};
+    Json parts = {{"text", text},
+                  {"ip", nullptr},
+                  {"kind", nullptr},
+                  {"country", nullptr},
+                  {"region", nullptr},
+                  {"city", nullptr},
+                  {"district", nullptr},
+                  {"isp", nullptr},
+                  {"as", nullptr},
+                  {"flags", Json::array()},
+                  {"sources", Json::object()}};
+    return {false, text, std::move(parts), false, ""};
   }
-  const bool known = where->kind != AddressKind::kPublic || where->Known();
-  std::string text = known ? Describe(*where) : std::string(UnknownAddressMessage());
-  if (!json) return {known, std::move(text), {}, false};
-  Json all = {{"text", text}};
+  // A damaged file is said to be damaged, never taken for "not known".
+  const bool damaged = !where->error.empty();
+  const bool known = !damaged && (where->kind != AddressKind::kPublic || where->Known());
+  std::string text = damaged ? std::string(DamagedDataMessage())
+                     : known ? Describe(*where)
+                             : std::string(UnknownAddressMessage());
+  Answer answer{known, text, {}, false, where->error};
+  if (!json) return answer;
+  answer.json = {{"text", text}};
   Json parts = LocationJson(*where);
-  for (auto& [key, value] : parts.items()) all[key] = std::move(value);
-  return {known, std::move(text), std::move(all), false};
+  for (auto& [key, value] : parts.items()) answer.json[key] = std::move(value);
+  return answer;
 }
 
 std::string JsonLine(std::string_view command, std::string_view input, const Answer& answer) {
@@ -111,21 +134,67 @@ std::string JsonLine(std::string_view command, std::string_view input, const Ans
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+namespace {
+
+std::string Families(const DatabaseInfo& db) {
+  if (db.ipv4 && db.ipv6) return "IPv4, IPv6";
+  return db.ipv4 ? "IPv4" : "IPv6";
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string all;
+  for (const std::string& part : parts) all += (all.empty() ? "" : ", ") + part;
+  return all;
+}
+
+bool Stale(const DatabaseInfo& db) {
+  return db.built > 0 && std::time(nullptr) - db.built > kStaleAfter;
+}
+
+}  // namespace
+
 void PrintDatabases(const Locator& locator, std::ostream& out) {
   const std::vector<DatabaseInfo> all = locator.Databases();
   for (const DatabaseInfo& db : all) {
     std::string kind;  // a description of several lines, indented under its label
     for (const std::string& line : SplitLines(db.kind))
-      if (!line.empty()) kind += (kind.empty() ? "" : "\n           ") + line;
-    out << db.path << "\n  data:    " << kind << "\n  built:   " << Date(db.built) << '\n';
-    if (!db.vendor.empty()) out << "  vendor:  " << db.vendor << '\n';
-    if (!db.licence.empty()) out << "  licence: " << db.licence << '\n';
+      if (!line.empty()) kind += (kind.empty() ? "" : "\n            ") + line;
+    out << db.path << "\n  format:    " << db.format << " (" << Families(db) << ")\n";
+    if (!kind.empty()) out << "  data:      " << kind << '\n';
+    out << "  built:     " << Date(db.built) << (Stale(db) ? "  (older than 180 days)" : "")
+        << '\n';
+    if (db.networks) out << "  networks:  " << db.networks << '\n';
+    if (!db.fields.empty()) out << "  fields:    " << Joined(db.fields) << '\n';
+    if (!db.languages.empty()) out << "  languages: " << Joined(db.languages) << '\n';
+    if (!db.vendor.empty()) out << "  vendor:    " << db.vendor << '\n';
+    if (!db.licence.empty()) out << "  licence:   " << db.licence << '\n';
+    if (!db.origin.empty()) out << "  from:      " << db.origin << '\n';
   }
   out << "\nThe IP location data is updated with `location update` (as root, with network);\n"
          "it writes /var/lib/location/database.db, which is read in preference.\n";
   if (all.size() == 1)
-    out << "No city database: give one with --db FILE.mmdb, or put it at\n"
-        << DefaultCityDatabase() << ".\n";
+    out << "No city-level data: `qirvo-query db install ip2region-v4` (and ip2region-v6)\n"
+           "downloads ip2region's open data; `qirvo-query db import FILE` adds a file you have\n"
+           "(IPDB, xdb, qqwry.dat, ipv6wry.db, MaxMind DB).\n";
+}
+
+std::string DatabasesJson(const Locator& locator) {
+  Json all = Json::array();
+  for (const DatabaseInfo& db : locator.Databases())
+    all.push_back({{"path", db.path},
+                   {"format", db.format},
+                   {"description", OrNull(db.kind)},
+                   {"built", db.built > 0 ? Json(Date(db.built)) : Json(nullptr)},
+                   {"stale", Stale(db)},
+                   {"networks", db.networks},
+                   {"ipv4", db.ipv4},
+                   {"ipv6", db.ipv6},
+                   {"fields", db.fields},
+                   {"languages", db.languages},
+                   {"licence", OrNull(db.licence)},
+                   {"origin", OrNull(db.origin)}});
+  return Json{{"databases", std::move(all)}}.dump(-1, ' ', false,
+                                                  nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace qirvo

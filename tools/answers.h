@@ -18,6 +18,7 @@ struct Answer {
   std::string text;             // UTF-8, LF line breaks
   nlohmann::ordered_json json;  // the members after "command", "input" and "answered"
   bool unreachable = false;     // the services did not answer
+  std::string problem;          // for stderr: a file that failed on this input
 };
 
 // The window's text of an online lookup, and its fields.
@@ -32,5 +33,7 @@ std::string JsonLine(std::string_view command, std::string_view input, const Ans
 
 // Which databases `locator` reads, how old they are and how to update them.
 void PrintDatabases(const Locator& locator, std::ostream& out);
+// The same as one JSON object.
+std::string DatabasesJson(const Locator& locator);
 
 }  // namespace qirvo

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -20,6 +22,8 @@
 #include "lookups/qq_fortune.h"
 #include "lookups/qq_login_limit.h"
 #include "offline/annotator.h"
+#include "offline/data_sets.h"
+#include "offline/data_store.h"
 #include "tools/answers.h"
 
 namespace qirvo {
@@ -31,7 +35,7 @@ Outcome Version(const Text&, Network& net, const Services& services) {
   return CheckVersion(net, services);
 }
 
-enum class Kind { kOnline, kResolve, kLocate, kAnnotate };
+enum class Kind { kOnline, kResolve, kLocate, kAnnotate, kDatabase };
 
 struct Command {
   std::string_view name;
@@ -55,6 +59,8 @@ constexpr Command kCommands[] = {
      Kind::kLocate},
     {"annotate", "FILE...", "copy text, adding \"[location]\" after every IP address",
      Kind::kAnnotate},
+    {"db", "list|import FILE|install NAME", "the location files: which are read, add one",
+     Kind::kDatabase},
 };
 // clang-format on
 
@@ -79,8 +85,11 @@ void PrintUsage(std::ostream& os) {
         "                      the public services\n"
         "  --dns SERVER[:PORT] resolve: ask this DNS server (an IP address; an IPv6 one with\n"
         "                      a port as [ADDRESS]:PORT) instead of the system's\n"
-        "  --db FILE           a MaxMind-format city database for province and city\n"
-        "                      (default: ~/.local/share/qirvo/city.mmdb when it exists)\n"
+        "  --db FILE           a city-level location file (IPDB, ip2region xdb, qqwry.dat,\n"
+        "                      ZX IPv6 or MaxMind DB) instead of the installed ones; may\n"
+        "                      be repeated, files given first win\n"
+        "  --from URL          db install: download from this mirror instead\n"
+        "  --sha256 HEX        db install: refuse a download with another SHA-256\n"
         "  --encoding gbk      annotate: write the notes in GBK rather than UTF-8\n"
         "  --json              one JSON object per lookup and line: command, input,\n"
         "                      answered, text (the window's exact text), and the parts\n"
@@ -100,7 +109,9 @@ void PrintUsage(std::ostream& os) {
 struct Options {
   std::optional<std::string> services;
   std::string dns;
-  std::string cityDatabase;
+  std::vector<std::string> placeDatabases;
+  std::string from;
+  std::string sha256;
   bool gbkNotes = false;
   bool json = false;
   int jobs = kDefaultJobs;
@@ -121,11 +132,19 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-std::string CheckServices(const std::string& url) {
+std::string CheckServices(const std::string& url, std::string_view option = "--services") {
   const bool web = (url.starts_with("http://") && url.size() > 7) ||
                    (url.starts_with("https://") && url.size() > 8);
-  if (!web) throw Usage{"--services needs an http:// or https:// URL, got '" + url + "'"};
+  if (!web)
+    throw Usage{std::string(option) + " needs an http:// or https:// URL, got '" + url + "'"};
   return url;
+}
+
+std::string CheckSha256(std::string hash) {
+  for (char& c : hash) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (hash.size() != 64 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+    throw Usage{"--sha256 needs 64 hexadecimal digits, got '" + hash + "'"};
+  return hash;
 }
 
 std::string CheckDns(const std::string& server) {
@@ -173,7 +192,11 @@ size_t ParseOptions(const std::vector<std::string>& args, Options& o) {
       o.dns = CheckDns(*server);
     } else if (auto file = ValueOf("--db", args, i)) {
       if (file->empty()) throw Usage{"--db needs a file"};
-      o.cityDatabase = *file;
+      o.placeDatabases.push_back(*file);
+    } else if (auto mirror = ValueOf("--from", args, i)) {
+      o.from = CheckServices(*mirror, "--from");
+    } else if (auto hash = ValueOf("--sha256", args, i)) {
+      o.sha256 = CheckSha256(*hash);
     } else if (auto encoding = ValueOf("--encoding", args, i)) {
       o.gbkNotes = CheckEncoding(*encoding);
     } else if (auto jobs = ValueOf("--jobs", args, i)) {
@@ -183,6 +206,15 @@ size_t ParseOptions(const std::vector<std::string>& args, Options& o) {
     }
   }
   return i;
+}
+
+Options CheckDatabaseCommand(Options o) {
+  const std::vector<std::string>& in = o.inputs;
+  const bool list = in.size() == 1 && in[0] == "list";
+  const bool takesOne = in.size() == 2 && (in[0] == "import" || in[0] == "install");
+  if (!list && !takesOne) throw Usage{"db needs 'list', 'import FILE' or 'install NAME'"};
+  if (o.json && !list) throw Usage{"--json applies to db list only"};
+  return o;
 }
 
 Options Parse(const std::vector<std::string>& args) {
@@ -196,6 +228,7 @@ Options Parse(const std::vector<std::string>& args) {
     if (o.json) throw Usage{"annotate writes the text itself; --json does not apply"};
     return o;
   }
+  if (o.command->kind == Kind::kDatabase) return CheckDatabaseCommand(std::move(o));
   if (o.inputs.size() > (o.command->argument.empty() ? 0 : 1)) throw Usage{"too many arguments"};
   o.info = o.command->kind == Kind::kLocate && o.inputs == std::vector<std::string>{"--info"};
   o.batch = o.inputs.size() == 1 && o.inputs[0] == "-";
@@ -251,6 +284,7 @@ int PrintAll(const Options& o, const std::vector<std::string>& inputs, const Ans
   RunInOrder(inputs, slow ? o.jobs : 1, answer, [&](size_t i, const Answer& a) {
     allAnswered = allAnswered && a.answered;
     unreachable = unreachable || a.unreachable;
+    if (!a.problem.empty()) err << "qirvo-query: " << a.problem << "\n";
     if (o.json) {
       out << JsonLine(o.command->name, inputs[i], a) << '\n';
     } else {
@@ -281,7 +315,10 @@ int RunOnline(const Options& o, const std::vector<std::string>& inputs, std::ost
 
 std::unique_ptr<Locator> OpenLocator(const Options& o, std::ostream& err) {
   try {
-    return std::make_unique<Locator>(LocatorFiles{"", o.cityDatabase});
+    auto locator = std::make_unique<Locator>(LocatorFiles{"", o.placeDatabases});
+    for (const std::string& warning : locator->Warnings())
+      err << "qirvo-query: warning: left out " << warning << "\n";
+    return locator;
   } catch (const DatabaseError& e) {
     err << "qirvo-query: " << e.what() << "\n";
     return nullptr;
@@ -359,6 +396,35 @@ int RunAnnotate(const Options& o, std::ostream& out, std::ostream& err) {
   return code;
 }
 
+InstallOptions InstallFrom(const Options& o, std::ostream& err) {
+  InstallOptions install{o.from, o.sha256};
+  if (&err == &std::cerr && ::isatty(STDERR_FILENO)) install.progress = &err;
+  return install;
+}
+
+int RunDatabase(const Options& o, std::ostream& out, std::ostream& err) {
+  const std::string& verb = o.inputs[0];
+  if (verb == "list") {
+    const std::unique_ptr<Locator> locator = OpenLocator(o, err);
+    if (!locator) return kInputUnreadable;
+    if (o.json) {
+      out << DatabasesJson(*locator) << '\n';
+    } else {
+      PrintDatabases(*locator, out);
+    }
+    return kAllAnswered;
+  }
+  try {
+    const ImportResult done = verb == "import" ? ImportFile(o.inputs[1])
+                                               : InstallDataSet(o.inputs[1], InstallFrom(o, err));
+    out << done.format << " file written to " << done.path << '\n';
+    return kAllAnswered;
+  } catch (const DatabaseError& e) {
+    err << "qirvo-query: " << e.what() << "\n";
+    return kInputUnreadable;
+  }
+}
+
 int Run(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
         std::ostream& err) {
   switch (o.command->kind) {
@@ -368,6 +434,8 @@ int Run(const Options& o, const std::vector<std::string>& inputs, std::ostream& 
       return RunLocate(o, inputs, out, err);
     case Kind::kAnnotate:
       return RunAnnotate(o, out, err);
+    case Kind::kDatabase:
+      return RunDatabase(o, out, err);
     case Kind::kOnline:
       break;
   }

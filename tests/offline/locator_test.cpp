@@ -94,7 +94,7 @@ TEST(Locator, NamesTheKindOfAnAddressOutsideThePublicInternet) {
 }
 
 TEST(Locator, AddsProvinceAndCityInChineseFromACityDatabase) {
-  const Locator locator({"", CityDatabase()});
+  const Locator locator({"", {CityDatabase()}});
   for (const char* address : {"8.8.8.8", "2001:4860:4860::8888"}) {
     const Location l = *locator.Locate(address);
     EXPECT_EQ(l.region, "加利福尼亚州") << address;
@@ -108,7 +108,7 @@ TEST(Locator, AddsProvinceAndCityInChineseFromACityDatabase) {
 }
 
 TEST(Locator, TellsWhichDatabasesItReadsAndHowOld) {
-  const std::vector<DatabaseInfo> dbs = Locator({"", CityDatabase()}).Databases();
+  const std::vector<DatabaseInfo> dbs = Locator({"", {CityDatabase()}}).Databases();
   ASSERT_EQ(dbs.size(), 2u);
   EXPECT_EQ(dbs[0].path, DefaultLocationDatabase());
   EXPECT_GT(dbs[0].built, 1500000000);  // 2017: the format's first year
@@ -121,14 +121,14 @@ TEST(Locator, TellsWhichDatabasesItReadsAndHowOld) {
 TEST(Locator, ADatabaseThatCannotBeReadIsAnErrorNamingIt) {
   const std::string garbage = testing::TempDir() + "qirvo-garbage.db";
   std::ofstream(garbage) << "not a database at all";
-  EXPECT_THROW(Locator({"/nonexistent/location.db", ""}), DatabaseError);
+  EXPECT_THROW(Locator({"/nonexistent/location.db", {}}), DatabaseError);
   try {
-    Locator({garbage, ""});
+    Locator({garbage, {}});
     ADD_FAILURE() << "a file of garbage was taken for a location database";
   } catch (const DatabaseError& e) {
     EXPECT_THAT(e.what(), HasSubstr(garbage));
   }
-  EXPECT_THROW(Locator({"", garbage}), DatabaseError);
+  EXPECT_THROW(Locator({"", {garbage}}), DatabaseError);
   ::unlink(garbage.c_str());
 }
 

@@ -7,12 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "core/charset.h"
 #include "tests/support/dns_server.h"
+#include "tests/support/location_files.h"
+#include "tests/support/loopback.h"
 #include "tests/support/run_command.h"
 #include "tools/query_cli.h"
 
@@ -83,10 +87,10 @@ TEST_F(OfflineCommands, LocateJsonHasEveryPartWithNullForWhatIsNotKnown) {
 
 TEST_F(OfflineCommands, LocateInfoNamesTheDataItsAgeAndHowToUpdateIt) {
   EXPECT_EQ(Run({"locate", "--info"}), 0);
-  EXPECT_THAT(out_.str(), HasSubstr("  built:   20"));
-  EXPECT_THAT(out_.str(), HasSubstr("  licence: "));
+  EXPECT_THAT(out_.str(), HasSubstr("  built:     20"));
+  EXPECT_THAT(out_.str(), HasSubstr("  licence:   "));
   EXPECT_THAT(out_.str(), HasSubstr("location update"));
-  EXPECT_THAT(out_.str(), HasSubstr("--db FILE.mmdb"));
+  EXPECT_THAT(out_.str(), HasSubstr("db install ip2region-v4"));
 }
 
 TEST_F(OfflineCommands, ACityDatabaseThatCannotBeReadEndsWithThreeAndItsName) {
@@ -94,6 +98,83 @@ TEST_F(OfflineCommands, ACityDatabaseThatCannotBeReadEndsWithThreeAndItsName) {
   EXPECT_EQ(out_.str(), "");
   EXPECT_THAT(err_.str(), StartsWith("qirvo-query: /nonexistent/city.mmdb: "));
   EXPECT_EQ(Run({"--db", "/nonexistent/city.mmdb", "annotate"}), 3);
+}
+
+// A data folder of the test's own, for the user and for the system (tests run as root too).
+class DataCommands : public OfflineCommands {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(std::system(("mkdir -p " + user_ + " " + system_).c_str()), 0);
+    ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
+    ::setenv("QIRVO_SYSTEM_DATA", system_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("QIRVO_SYSTEM_DATA");
+    std::filesystem::remove_all(home_);
+  }
+  std::string Installed(const std::string& name) const {
+    return (::geteuid() == 0 ? system_ : user_) + "/" + name;
+  }
+  std::string home_ = testing::TempDir() + "qirvo-data-" + std::to_string(::getpid());
+  std::string user_ = home_ + "/qirvo";
+  std::string system_ = home_ + "/system";
+};
+
+const std::string kXdbRegion = "中国|江苏省|南京市|电信|CN";
+std::string SmallXdb() {
+  return test::MakeXdb({{"114.114.114.0", "114.114.114.255", kXdbRegion}}, 3, 4);
+}
+
+TEST_F(DataCommands, ImportChecksTheFileAndLocateThenUsesIt) {
+  const std::string file = home_ + "/ip2region_v4.xdb";
+  test::WriteFile(file, SmallXdb());
+  EXPECT_EQ(Run({"db", "import", file}), 0) << err_.str();
+  EXPECT_THAT(out_.str(), HasSubstr(Installed("ip2region_v4.xdb")));
+  EXPECT_EQ(Run({"locate", "114.114.114.114"}), 0);
+  EXPECT_EQ(out_.str(), "中国 江苏省 南京市 电信 AS174\n");
+  EXPECT_EQ(Run({"--json", "db", "list"}), 0);
+  const Json list = Json::parse(out_.str());
+  EXPECT_EQ(list["databases"][1]["format"], "ip2region xdb 3");
+  EXPECT_EQ(list["databases"][1]["origin"], file);
+  EXPECT_THAT(list["databases"][1]["licence"].get<std::string>(), HasSubstr("Apache-2.0"));
+  // A damaged file is refused by name, and the one imported before stays.
+  test::WriteFile(file, SmallXdb().substr(0, SmallXdb().size() - 5));
+  EXPECT_EQ(Run({"db", "import", file}), 3);
+  EXPECT_THAT(err_.str(), HasSubstr(file));
+  EXPECT_EQ(Run({"locate", "114.114.114.114"}), 0);
+  EXPECT_EQ(out_.str(), "中国 江苏省 南京市 电信 AS174\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
+                              std::filesystem::path(Installed("x")).parent_path()),
+                          {}),
+            2)
+      << "the file and its note, no half-written file";
+}
+
+TEST_F(DataCommands, InstallDownloadsChecksAndReplacesOnlyWhenAllIsWell) {
+  std::string served = SmallXdb();
+  test::HttpServer server([&](httplib::Server& s) {
+    s.Get("/v4.xdb", [&](const httplib::Request&, httplib::Response& r) {
+      r.set_content(served, "application/octet-stream");
+    });
+  });
+  const std::string url = server.Base() + "/v4.xdb";
+  EXPECT_EQ(Run({"--from", url, "db", "install", "ip2region-v4"}), 0) << err_.str();
+  EXPECT_EQ(Run({"locate", "114.114.114.114"}), 0);
+  EXPECT_EQ(out_.str(), "中国 江苏省 南京市 电信 AS174\n");
+  const std::string before = test::ReadFile(Installed("ip2region_v4.xdb"));
+  served = "<html>not found</html>";  // a mirror that answers with a page
+  EXPECT_EQ(Run({"--from", url, "db", "install", "ip2region-v4"}), 3);
+  EXPECT_THAT(err_.str(), HasSubstr(url));
+  served =
+      test::MakeXdb({{"114.114.114.0", "114.114.114.255", "中国|江苏省|苏州市|电信|CN"}}, 3, 4);
+  EXPECT_EQ(Run({"--from", url, "--sha256", std::string(64, 'a'), "db", "install", "ip2region-v4"}),
+            3);
+  EXPECT_THAT(err_.str(), HasSubstr("SHA-256"));
+  EXPECT_EQ(Run({"--from", server.Base() + "/missing", "db", "install", "ip2region-v4"}), 3);
+  EXPECT_EQ(test::ReadFile(Installed("ip2region_v4.xdb")), before);
+  EXPECT_EQ(Run({"db", "install", "no-such-set"}), 3);
+  EXPECT_THAT(err_.str(), HasSubstr("ip2region-v6"));
 }
 
 class ResolveCommand : public OfflineCommands {

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// Where location files live, and the one door they come in by: checked, written whole or
+// not at all, with a note of where they came from.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qirvo {
+
+// The user's folder ($XDG_DATA_HOME/qirvo, else ~/.local/share/qirvo), then the system's
+// (/var/lib/qirvo, where imports made as root go).
+std::vector<std::string> DataFolders();
+// The folder an import writes to: the system's for root, else the user's.
+std::string ImportFolder();
+
+// The location files in the data folders, in the order they are consulted: the user's
+// before the system's, by name within a folder. Notes and unfinished imports are skipped.
+std::vector<std::string> InstalledDatabases();
+
+// What an import recorded beside a file.
+struct SourceNote {
+  std::string origin;  // a path or a URL
+  std::string sha256;
+  std::time_t imported = 0;
+  std::string licence;
+};
+std::optional<SourceNote> ReadSourceNote(const std::string& databasePath);
+
+struct ImportResult {
+  std::string path;  // where the file now is
+  std::string format;
+};
+
+// Checks `data` (the whole file) as a location database, then writes it as `name` into
+// `folder` through a temporary file, fsync and rename, with its note. Throws DatabaseError
+// (naming `origin`) and leaves whatever was there before untouched.
+ImportResult ImportDatabase(const std::string& data, const std::string& name,
+                            const std::string& folder, const SourceNote& note);
+
+// The lower-case hex SHA-256 of `data`.
+std::string Sha256Hex(const std::string& data);
+
+}  // namespace qirvo
