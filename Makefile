@@ -46,7 +46,7 @@ tsan: deps-test
 # Each libFuzzer target for FUZZ_SECONDS, starting from its committed seeds; what it
 # finds is written to build/fuzz/artifacts/.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := scanning charset lookup_pages cli_batch addresses
+FUZZ_TARGETS := scanning charset lookup_pages cli_batch addresses location_files
 fuzz: deps-all
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
