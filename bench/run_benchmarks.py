@@ -157,6 +157,12 @@ def offline_rows():
     a, b = statistics.median(ours), statistics.median(reference)
     rows = [("locate, 1 M addresses from stdin (median of 3)", f"{a:.2f} s",
              f"{b:.2f} s libloc in C", a / b, a / b <= 1.2, "<= 1.2")]
+    city = os.path.join(BUILD, "bench-city.xdb")
+    subprocess.run([os.path.join(BENCH, "bench-write-city-file"), city], check=True)
+    with_city = statistics.median(
+        batch_time([query, "--db", city, "locate", "-"], addresses) for _ in range(3))
+    rows.append(("locate, 1 M addresses, with a 500 k-network xdb file", f"{with_city:.2f} s",
+                 f"{a:.2f} s without", with_city / a, with_city / a <= 1.3, "<= 1.3"))
     # Both write to a file: grep stops at the first match when its output is /dev/null.
     out = os.path.join(BUILD, "bench-annotated.log")
     pattern = r"([0-9]{1,3}\.){3}[0-9]{1,3}"
@@ -176,6 +182,25 @@ def offline_rows():
         dns.wait()
     rows.append(("resolve, CNAME + A + AAAA, whole process (median of 20)", f"{a * 1000:.1f} ms",
                  f"{b * 1000:.1f} ms dig +short", a / b, a / b <= 1.2, "<= 1.2"))
+    return rows
+
+
+def location_file_rows():
+    """Each reader: opening a file of real size with its whole check, and one look-up."""
+    result = json.loads(subprocess.run(
+        [os.path.join(BENCH, "location_files_bench"), "--benchmark_format=json"],
+        stdout=subprocess.PIPE, text=True, check=True).stdout)
+    rows = []
+    for r in result["benchmarks"]:
+        kind, fmt = r["name"].split("/")
+        if kind == "BM_Open":
+            ms = r["real_time"]
+            rows.append((f"open a {r['MiB']:.0f} MiB {fmt} file, whole check", f"{ms:.1f} ms",
+                         "10 ms", ms / 10, ms <= 10, "<= 1.0"))
+        else:
+            ns = r["real_time"]
+            rows.append((f"one look-up in a {fmt} file, 1 M random addresses", f"{ns:.0f} ns",
+                         "1 us", ns / 1000, ns <= 1000, "<= 1.0"))
     return rows
 
 
@@ -265,6 +290,7 @@ def main():
         page = speed["BM_ExtractBetweenOnLargePage"]
         rows.append(("ExtractBetween on a 16 MiB GBK page", f"{page/1e9:.2f} GB/s", "1 GB/s",
                      page / 1e9, page >= 1e9, ">= 1.0"))
+        rows.extend(location_file_rows())
         small = speed[f"BM_ExtractBetweenAdversarialFlood/{4 << 20}"]
         large = speed[f"BM_ExtractBetweenAdversarialFlood/{16 << 20}"]
         rows.append(("ExtractBetween, adversarial, 16 MiB vs 4 MiB", f"{large/1e6:.0f} MB/s",

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "offline/ipdb_reader.h"
 
+#include <endian.h>
+
 #include <algorithm>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -34,7 +37,9 @@ class IpdbReader final : public PlaceReader {
     throw DatabaseError(file_.Path() + ": damaged IPDB file: " + why);
   }
   uint32_t Child(uint32_t node, unsigned bit) const {
-    return static_cast<uint32_t>(BigEndian(tree_, size_t{node} * 8 + bit * 4, 4));
+    uint32_t raw;
+    std::memcpy(&raw, tree_.data() + size_t{node} * 8 + bit * 4, 4);
+    return be32toh(raw);
   }
   void ReadMetadata(std::span<const uint8_t> bytes);
   void CheckTree();
@@ -93,16 +98,18 @@ void IpdbReader::ReadMetadata(std::span<const uint8_t> text) {
   for (const std::string& field : info_.fields) parts_.push_back(PartOf(field));
 }
 
-// Every child is a node, the empty leaf, or a record wholly inside the file: after this no
-// look-up can read outside it.
+// Every child is a node, the empty leaf, or a record that starts inside the file. A record's
+// length is checked where it is read: reading every length here would visit the records in
+// the tree's order, a cache miss each, and triple the time to open a large file.
 void IpdbReader::CheckTree() {
-  if (nodeCount_ == 0 || uint64_t{nodeCount_} * 8 > tree_.size())
+  if (nodeCount_ == 0 || uint64_t{nodeCount_} * 8 + 2 > tree_.size())
     Damaged("the tree does not fit in the file");
+  const uint64_t lastStart = tree_.size() - 2 - uint64_t{nodeCount_} * 7;  // as a child
   for (uint32_t node = 0; node < nodeCount_; ++node)
     for (unsigned bit = 0; bit < 2; ++bit) {
       const uint32_t child = Child(node, bit);
       if (child <= nodeCount_) continue;
-      if (Record(child).data() == nullptr) Damaged("a record lies outside the file");
+      if (child > lastStart) Damaged("a record lies outside the file");
       ++info_.networks;
     }
   // IPv4 lives under ::ffff:0:0/96 (80 zero bits, then 16 one bits).
@@ -117,7 +124,7 @@ std::string_view IpdbReader::Record(uint32_t node) const {
   const uint64_t length = BigEndian(tree_, at, 2);
   if (!Inside(tree_, at + 2, length)) return {};
   const char* start = reinterpret_cast<const char*>(tree_.data() + at + 2);
-  return length == 0 ? std::string_view(start, 0) : std::string_view(start, length);
+  return {start, length};
 }
 
 std::optional<Place> IpdbReader::Find(const Address& address) const {
@@ -130,6 +137,7 @@ std::optional<Place> IpdbReader::Find(const Address& address) const {
     node = Child(node, (key[i / 8] >> (7 - i % 8)) & 1);
   if (node <= nodeCount_) return std::nullopt;
   std::string_view record = Record(node);
+  if (record.data() == nullptr) Damaged("a record runs past the end of the file");
   Place place;
   for (size_t column = 0; column < languageColumn_ + columns_; ++column) {
     const size_t tab = record.find('\t');

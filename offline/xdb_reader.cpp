@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "offline/byte_order.h"
 #include "offline/database_error.h"
@@ -53,10 +54,12 @@ class XdbReader final : public PlaceReader {
   }
   void CheckVectorIndex() const;
   void CheckSegments() const;
+  // An address as two numbers that order as the addresses do.
+  using Key = std::pair<uint64_t, uint64_t>;
+  // One edge of the segment at `at`: 0 its start, 1 its end.
+  Key Edge(uint64_t at, int edge) const;
   // <0, 0, >0 as the key is below, inside or above the segment at `at`.
-  int Compare(const uint8_t* key, uint64_t at) const;
-  // One edge of the segment at `at` (0 its start, 1 its end), in network order.
-  std::array<uint8_t, 16> Edge(uint64_t at, int edge) const;
+  int Compare(const Key& key, uint64_t at) const;
 
   MappedFile file_;
   std::span<const uint8_t> bytes_;
@@ -106,13 +109,13 @@ void XdbReader::CheckVectorIndex() const {
 
 // Sorted, not overlapping, each region string inside the file.
 void XdbReader::CheckSegments() const {
+  Key previousEnd;
   for (uint64_t at = header_.first; at <= header_.last; at += segmentSize_) {
-    const std::array<uint8_t, 16> start = Edge(at, 0);
-    if (std::memcmp(start.data(), Edge(at, 1).data(), keyBytes_) > 0)
-      Damaged("a segment ends before it starts");
-    if (at > header_.first &&
-        std::memcmp(Edge(at - segmentSize_, 1).data(), start.data(), keyBytes_) >= 0)
-      Damaged("the segments are not in order");
+    const Key start = Edge(at, 0);
+    const Key end = Edge(at, 1);
+    if (start > end) Damaged("a segment ends before it starts");
+    if (at > header_.first && !(previousEnd < start)) Damaged("the segments are not in order");
+    previousEnd = end;
     const uint64_t length = LittleEndian(bytes_, at + 2 * keyBytes_, 2);
     const uint64_t region = LittleEndian(bytes_, at + 2 * keyBytes_ + 2, 4);
     if (!Inside(bytes_, region, length)) Damaged("a region string lies outside the file");
@@ -120,24 +123,25 @@ void XdbReader::CheckSegments() const {
 }
 
 // IPv4 keys are stored as little-endian numbers, IPv6 keys in network order.
-std::array<uint8_t, 16> XdbReader::Edge(uint64_t at, int edge) const {
-  std::array<uint8_t, 16> key{};
+XdbReader::Key XdbReader::Edge(uint64_t at, int edge) const {
   const uint64_t from = at + static_cast<uint64_t>(edge) * keyBytes_;
-  for (size_t i = 0; i < keyBytes_; ++i)
-    key[i] = keyBytes_ == 4 ? bytes_[from + 3 - i] : bytes_[from + i];
-  return key;
+  if (keyBytes_ == 4) return {0, LittleEndian(bytes_, from, 4)};
+  return {BigEndian(bytes_, from, 8), BigEndian(bytes_, from + 8, 8)};
 }
 
-int XdbReader::Compare(const uint8_t* key, uint64_t at) const {
-  if (std::memcmp(key, Edge(at, 0).data(), keyBytes_) < 0) return -1;
-  if (std::memcmp(key, Edge(at, 1).data(), keyBytes_) > 0) return 1;
+int XdbReader::Compare(const Key& key, uint64_t at) const {
+  if (key < Edge(at, 0)) return -1;
+  if (Edge(at, 1) < key) return 1;
   return 0;
 }
 
 std::optional<Place> XdbReader::Find(const Address& address) const {
   if ((address.family == 4) != (keyBytes_ == 4)) return std::nullopt;
-  const uint8_t* key = address.bytes.s6_addr + (keyBytes_ == 4 ? 12 : 0);
-  const size_t row = size_t{key[0]} * 256 + key[1];
+  const std::span<const uint8_t> raw(address.bytes.s6_addr, 16);
+  const Key key = keyBytes_ == 4 ? Key{0, BigEndian(raw, 12, 4)}
+                                 : Key{BigEndian(raw, 0, 8), BigEndian(raw, 8, 8)};
+  const size_t first = keyBytes_ == 4 ? 12 : 0;
+  const size_t row = size_t{raw[first]} * 256 + raw[first + 1];
   const uint64_t start = LittleEndian(bytes_, kHeaderSize + row * kVectorEntry, 4);
   const uint64_t end = LittleEndian(bytes_, kHeaderSize + row * kVectorEntry + 4, 4);
   if (start == 0 && end == 0) return std::nullopt;

@@ -132,6 +132,20 @@ TEST(IpdbReader, ReadsTheChineseColumnsOfAFileWithSeveralLanguages) {
   EXPECT_EQ(Parts(place), "中国|江苏省|||");
 }
 
+TEST(IpdbReader, ARecordRunningPastTheEndIsAnErrorForTheFileNotAnUnknownPlace) {
+  std::string bytes = MakeIpdb({{"1.2.3.0/24", "中国\t江苏省"}}, {"country_name", "region_name"});
+  const size_t record = bytes.size() - std::string("中国\t江苏省").size() - 2;
+  bytes[record] = '\x7f';  // its length
+  const TempFile file("long-record", bytes);
+  const auto reader = OpenPlaceReader(file.path());
+  try {
+    reader->Find(*ParseAddress("1.2.3.4"));
+    ADD_FAILURE() << "a record past the end was read";
+  } catch (const DatabaseError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(file.path()));
+  }
+}
+
 // Each damage is one structural check; every one must be refused when the file is opened,
 // naming the file, and none may crash or hang.
 struct DamageCase {

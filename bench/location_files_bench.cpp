@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// The location file readers on files of real size, written here with the tests' writers:
+// opening (with the whole check) and one look-up, for each format.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+
+#include "offline/address.h"
+#include "offline/place_reader.h"
+#include "tests/support/location_files.h"
+
+namespace {
+
+using namespace qirvo::test;
+
+constexpr int kNetworks = 500'000;
+// 江苏省南京市 and 电信, as the 纯真 file writes them.
+const std::string kNanjingGbk = "\xbd\xad\xcb\xd5\xca\xa1\xc4\xcf\xbe\xa9\xca\xd0";
+const std::string kTelecomGbk = "\xb5\xe7\xd0\xc5";
+
+std::string Dotted(uint32_t a) {
+  return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." +
+         std::to_string(a >> 8 & 255) + "." + std::to_string(a & 255);
+}
+
+// Distinct /24 networks in order, and a few thousand place strings shared among them.
+std::vector<uint32_t> Networks() {
+  std::mt19937 random(7);
+  std::set<uint32_t> networks;
+  while (networks.size() < kNetworks)
+    networks.insert((random() % 0xDF000000u + 0x01000000u) & ~255u);
+  return {networks.begin(), networks.end()};
+}
+
+std::string PlaceOf(size_t i, char separator) {
+  const std::string s(1, separator);
+  return "中国" + s + "省份" + std::to_string(i % 34) + s + "城市" + std::to_string(i % 3000) + s +
+         "运营商" + std::to_string(i % 7);
+}
+
+std::string Path(const char* name) {
+  return "/tmp/qirvo-bench-" + std::to_string(::getpid()) + "-" + name;
+}
+
+const std::string& File(const std::string& format) {
+  static std::map<std::string, std::string> made;
+  auto [it, added] = made.try_emplace(format, Path(format.c_str()));
+  if (!added) return it->second;
+  const std::vector<uint32_t> networks = Networks();
+  if (format == "ipdb") {
+    std::vector<IpdbNetwork> all;
+    for (size_t i = 0; i < networks.size(); ++i)
+      all.push_back({Dotted(networks[i]) + "/24", PlaceOf(i, '\t')});
+    WriteFile(it->second,
+              MakeIpdb(all, {"country_name", "region_name", "city_name", "isp_domain"}));
+  } else if (format == "xdb") {
+    std::vector<XdbSegment> all;
+    for (size_t i = 0; i < networks.size(); ++i)
+      all.push_back({Dotted(networks[i]), Dotted(networks[i] + 255), PlaceOf(i, '|') + "|CN"});
+    WriteFile(it->second, MakeXdb(all, 3, 4));
+  } else {
+    std::vector<WryRange> all;
+    for (size_t i = 0; i < networks.size(); ++i)
+      all.push_back({Dotted(networks[i]), Dotted(networks[i] + 255), kNanjingGbk, kTelecomGbk,
+                     static_cast<WryStyle>(i % 3)});
+    WriteFile(it->second, MakeQqwry(all));
+  }
+  return it->second;
+}
+
+std::vector<qirvo::Address> RandomAddresses() {
+  std::mt19937 random(11);
+  std::vector<qirvo::Address> all;
+  for (int i = 0; i < 1'000'000; ++i) all.push_back(*qirvo::ParseAddress(Dotted(random())));
+  return all;
+}
+
+void BM_Open(benchmark::State& state, const std::string& format) {
+  const std::string& path = File(format);
+  for (auto _ : state) benchmark::DoNotOptimize(qirvo::OpenPlaceReader(path));
+  state.counters["MiB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+}
+
+void BM_Find(benchmark::State& state, const std::string& format) {
+  const auto reader = qirvo::OpenPlaceReader(File(format));
+  static const std::vector<qirvo::Address> addresses = RandomAddresses();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reader->Find(addresses[i]));
+    i = i + 1 == addresses.size() ? 0 : i + 1;
+  }
+}
+
+BENCHMARK_CAPTURE(BM_Open, ipdb, std::string("ipdb"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open, xdb, std::string("xdb"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open, qqwry, std::string("qqwry"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Find, ipdb, std::string("ipdb"));
+BENCHMARK_CAPTURE(BM_Find, xdb, std::string("xdb"));
+BENCHMARK_CAPTURE(BM_Find, qqwry, std::string("qqwry"));
+
+// The files go when the run ends.
+struct Cleanup {
+  ~Cleanup() {
+    for (const char* name : {"ipdb", "xdb", "qqwry"}) ::unlink(Path(name).c_str());
+  }
+} cleanup;
+
+}  // namespace
