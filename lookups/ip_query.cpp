@@ -45,10 +45,7 @@ Outcome LookupDomain(const Text& domain, Network& net, const Services& services)
   if (Find(page, t.errorPage, false) != -1) return Outcome::Message(t.invalidDomain);
   if (Equal(ip, domain)) return Outcome::Message(t.invalidDomain);
   if (Equal(ip, t.unresolvable)) return Outcome::Message(t.unresolvableMessage);
-  const Text location = ExtractBetween(page, t.domainLocationLeft, t.locationRight);
-  return {Concat(t.domainLabel, domain, t.ipLabel, ip, t.locationLabel, location),
-          true,
-          {{"domain", domain}, {"ip", ip}, {"location", location}}};
+  return DomainAnswer(domain, ip, ExtractBetween(page, t.domainLocationLeft, t.locationRight));
 }
 
 Outcome LookupIp(const Text& address, Network& net, const Services& services) {
@@ -60,9 +57,38 @@ Outcome LookupIp(const Text& address, Network& net, const Services& services) {
   if (page.empty()) return Outcome::Message(RetryMessage());
   const Text location = ExtractBetween(page, t.ipLocationLeft, t.locationRight);
   if (Equal(location, "()")) return Outcome::Message(t.invalidIp);
+  return IpAnswer(address, location);
+}
+
+Outcome DomainAnswer(const Text& domain, const Text& ip, const Text& location) {
+  const Texts& t = T();
+  return {Concat(t.domainLabel, domain, t.ipLabel, ip, t.locationLabel, location),
+          true,
+          {{"domain", domain}, {"ip", ip}, {"location", location}}};
+}
+
+Outcome IpAnswer(const Text& address, const Text& location) {
+  const Texts& t = T();
   return {Concat(t.firstIpLabel, address, t.locationLabel, location),
           true,
           {{"ip", address}, {"location", location}}};
+}
+
+Outcome IpPageMessage(IpPageProblem problem) {
+  const Texts& t = T();
+  switch (problem) {
+    case IpPageProblem::kEmptyDomain:
+      return Outcome::Message(t.emptyDomain);
+    case IpPageProblem::kEmptyIp:
+      return Outcome::Message(t.emptyIp);
+    case IpPageProblem::kInvalidDomain:
+      return Outcome::Message(t.invalidDomain);
+    case IpPageProblem::kUnresolvable:
+      return Outcome::Message(t.unresolvableMessage);
+    case IpPageProblem::kInvalidIp:
+      break;
+  }
+  return Outcome::Message(t.invalidIp);
 }
 
 }  // namespace qirvo

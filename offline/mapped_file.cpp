@@ -38,7 +38,7 @@ MappedFile::MappedFile(std::string path) : path_(std::move(path)) {
   if (!S_ISREG(about.st_mode)) Fail(path_, "not a regular file");
   if (about.st_size == 0) Fail(path_, "the file is empty");
   size_ = static_cast<size_t>(about.st_size);
-  void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_SHARED | MAP_POPULATE, file.fd, 0);
+  void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_SHARED, file.fd, 0);
   if (mapped == MAP_FAILED) Fail(path_, std::strerror(errno));
   data_ = static_cast<const uint8_t*>(mapped);
 }

@@ -7,13 +7,16 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
 
 #include "core/network.h"
 #include "shell/main_window.h"
+#include "shell/offline_answers.h"
 #include "shell/window_layout.h"
+#include "shell/window_options.h"
 
 namespace qirvo {
 
@@ -49,6 +52,52 @@ MainWindow* OpenQirvo(const Services& services, std::function<void(MainWindow&)>
   CentreOnScreen(window);
   window->show();
   return window;
+}
+
+namespace {
+
+// The network of a window that must not use one.
+class NoNetwork : public Network {
+ public:
+  Bytes Fetch(const Text&) override { return {}; }
+  bool IsOnline() override { return false; }
+};
+
+// Without the IP location data the addresses still resolve; only their places are unknown.
+std::shared_ptr<const Locator> OpenLocatorOrNone() {
+  try {
+    auto locator = std::make_shared<const Locator>();
+    for (const std::string& warning : locator->Warnings())
+      std::fprintf(stderr, "qirvo: warning: left out %s\n", warning.c_str());
+    return locator;
+  } catch (const DatabaseError& e) {
+    std::fprintf(stderr, "qirvo: %s\n", e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+MainWindow* OpenQirvoOffline(const Services& services, const std::string& dns) {
+  auto* window = new MainWindow(services, std::make_shared<NoNetwork>());
+  window->AnswerOffline(
+      std::make_shared<OfflineAnswers>(OpenLocatorOrNone(), ResolverOptions{dns}));
+  window->SetOnCreated([](MainWindow& w) { w.ShowBuiltInSlides(); });
+  CentreOnScreen(window);
+  window->show();
+  return window;
+}
+
+int RunQirvoFromCommandLine(int& argc, char** argv) {
+  const auto parsed = ParseWindowArguments(argc, argv, std::cout, std::cerr);
+  if (const int* code = std::get_if<int>(&parsed)) return *code;
+  const WindowOptions& options = std::get<WindowOptions>(parsed);
+  if (!options.offline)
+    RunQirvo(argc, argv, options.services, [](MainWindow& window) { window.StartFeed(); });
+  QApplication app(argc, argv);
+  PrepareApplication();
+  OpenQirvoOffline(options.services, options.dns);
+  ExecAndEnd();
 }
 
 void RunQirvo(int& argc, char** argv, const Services& services,

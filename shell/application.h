@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/services.h"
 
@@ -23,8 +24,16 @@ void CentreOnScreen(QWidget* window);
 // background tasks. Needs a QApplication.
 MainWindow* OpenQirvo(const Services& services, std::function<void(MainWindow&)> onCreated);
 
+// The same with no network at all: the IP page answers from this machine, nothing is fetched.
+// `dns`: a DNS server for the domain lookup; empty: the system's.
+MainWindow* OpenQirvoOffline(const Services& services, const std::string& dns = {});
+
 // The whole program: opens the window, runs it, and ends the process when it closes.
 [[noreturn]] void RunQirvo(int& argc, char** argv, const Services& services,
                            std::function<void(MainWindow&)> onCreated = {});
+
+// The program as started from the command line: reads its options, then runs the window
+// online (with its feed) or offline.
+int RunQirvoFromCommandLine(int& argc, char** argv);
 
 }  // namespace qirvo

@@ -11,13 +11,27 @@
 
 namespace qirvo {
 
-void ShowFeed(const WindowControls& c, std::shared_ptr<Network> net, const Services& services,
-              SlidePeriods periods, QObject* owner) {
+namespace {
+
+Slideshow* WireSlideshow(const WindowControls& c, SlidePeriods periods, QObject* owner) {
   auto* show = new Slideshow(periods, owner);
   QObject::connect(show, &Slideshow::loaded, c.slideLoading, &QWidget::hide);
   QObject::connect(show, &Slideshow::showPicture, c.slideFrame, &PictureBox::SetImage);
   QObject::connect(show, &Slideshow::turnEvery, c.slideTimer, &PeriodTimer::SetPeriod);
   QObject::connect(c.slideTimer, &QTimer::timeout, show, &Slideshow::Turn);
+  return show;
+}
+
+}  // namespace
+
+void ShowBuiltInSlides(const WindowControls& c, SlidePeriods periods, QObject* owner) {
+  WireSlideshow(c, periods, owner)
+      ->Loaded({QImage(":/slides/hdp_1.jpg"), QImage(":/slides/hdp_2.jpg")});
+}
+
+void ShowFeed(const WindowControls& c, std::shared_ptr<Network> net, const Services& services,
+              SlidePeriods periods, QObject* owner) {
+  Slideshow* show = WireSlideshow(c, periods, owner);
   QObject::connect(c.slideLink, &TransparentLabel::pressed, show,
                    [link = SlideshowLink(services)] { QDesktopServices::openUrl(link); });
 

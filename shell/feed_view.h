@@ -19,4 +19,7 @@ namespace qirvo {
 void ShowFeed(const WindowControls& controls, std::shared_ptr<Network> net,
               const Services& services, SlidePeriods periods, QObject* owner);
 
+// The slideshow of the pictures the program carries, for a window that fetches nothing.
+void ShowBuiltInSlides(const WindowControls& c, SlidePeriods periods, QObject* owner);
+
 }  // namespace qirvo

@@ -18,6 +18,7 @@
 #include "shell/controls/transparent_label.h"
 #include "shell/feed_view.h"
 #include "shell/lookup_worker.h"
+#include "shell/offline_answers.h"
 #include "shell/reading_order.h"
 #include "shell/text_boundary.h"
 #include "shell/texts.h"
@@ -41,8 +42,22 @@ MainWindow::MainWindow(Services services, std::shared_ptr<Network> network, QWid
   WireFrame();
   WirePageKeys();
   KeepFocusOutOfCoveredControls();
-  const Lookup lookups[kQueryCount] = {LookupDomain, LookupIp, LookupQqFortune, CheckQqLoginLimit};
-  for (int q = 0; q < kQueryCount; ++q) WireQuery(controls_.queries[q], lookups[q]);
+  lookups_ = {LookupDomain, LookupIp, LookupQqFortune, CheckQqLoginLimit};
+  for (int q = 0; q < kQueryCount; ++q) WireQuery(q);
+}
+
+void MainWindow::ShowBuiltInSlides(SlidePeriods periods) {
+  qirvo::ShowBuiltInSlides(controls_, periods, this);
+}
+
+void MainWindow::AnswerOffline(std::shared_ptr<const OfflineAnswers> answers) {
+  const auto needsNetwork = [](const Text&, Network&, const Services&) {
+    return OfflineAnswers::NeedsNetwork();
+  };
+  lookups_ = {[answers](const Text& in, Network&, const Services&) { return answers->Domain(in); },
+              [answers](const Text& in, Network&, const Services&) { return answers->Ip(in); },
+              needsNetwork, needsNetwork};
+  controls_.status->SetText(FromText(OfflineAnswers::Status()));
 }
 
 // Whatever the lookups and feed tasks still wait for is abandoned: no one is left to show it.
@@ -94,19 +109,21 @@ void MainWindow::KeepFocusOutOfCoveredControls() {
   }
 }
 
-void MainWindow::WireQuery(const QueryControls& query, Lookup lookup) {
-  auto run = [this, lookup, query] { RunQuery(lookup, query); };
+void MainWindow::WireQuery(int q) {
+  const QueryControls& query = controls_.queries[q];
+  auto run = [this, q] { RunQuery(q); };
   connect(query.press, &TransparentLabel::pressed, this, run);
   // Enter in the input box does exactly what the press does, for keyboard users.
   connect(query.input, &QLineEdit::returnPressed, this, run);
 }
 
-void MainWindow::RunQuery(Lookup lookup, const QueryControls& query) {
+void MainWindow::RunQuery(int q) {
+  const QueryControls& query = controls_.queries[q];
   if (pendingLookups_++ == 0) QApplication::setOverrideCursor(Qt::BusyCursor);
   // The input is read now, at the press; the lookup itself runs on the worker. The job
   // holds what it needs by value, so it may outlive the window.
-  worker_->Post([lookup, input = ToText(query.input->text()), net = network_, services = services_,
-                 window = QPointer(this), target = QPointer(query.result)] {
+  worker_->Post([lookup = lookups_[q], input = ToText(query.input->text()), net = network_,
+                 services = services_, window = QPointer(this), target = QPointer(query.result)] {
     const QString shown = FromText(lookup(input, *net, services).text);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),

@@ -19,11 +19,12 @@
 namespace qirvo {
 
 class LookupWorker;
+class OfflineAnswers;
 
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
-  using Lookup = Outcome (*)(const Text&, Network&, const Services&);
+  using Lookup = std::function<Outcome(const Text&, Network&, const Services&)>;
 
   MainWindow(Services services, std::shared_ptr<Network> network, QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -43,6 +44,11 @@ class MainWindow : public QWidget {
   void SetOnCreated(std::function<void(MainWindow&)> hook) { onCreated_ = std::move(hook); }
   // Starts the slideshow and the version check against the window's services.
   void StartFeed(SlidePeriods periods = {});
+  // From now on the IP page answers from this machine and the QQ pages say they need the
+  // network; the status line says so.
+  void AnswerOffline(std::shared_ptr<const OfflineAnswers> answers);
+  // The slideshow of the pictures the program carries, fetching nothing.
+  void ShowBuiltInSlides(SlidePeriods periods = {});
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -57,8 +63,8 @@ class MainWindow : public QWidget {
   void WirePageKeys();
   void KeepFocusOutOfCoveredControls();
   void FocusFirstInput(int page);
-  void WireQuery(const QueryControls& query, Lookup lookup);
-  void RunQuery(Lookup lookup, const QueryControls& query);
+  void WireQuery(int q);
+  void RunQuery(int q);
   void LookupDone();
 
   Services services_;
@@ -72,6 +78,7 @@ class MainWindow : public QWidget {
   WindowMover mover_;
   std::function<void(MainWindow&)> onCreated_;
   std::unique_ptr<LookupWorker> worker_;
+  std::array<Lookup, kQueryCount> lookups_;
 };
 
 }  // namespace qirvo

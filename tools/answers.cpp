@@ -158,7 +158,7 @@ void PrintDatabases(const Locator& locator, std::ostream& out) {
   for (const DatabaseInfo& db : all) {
     std::string kind;  // a description of several lines, indented under its label
     for (const std::string& line : SplitLines(db.kind))
-      if (!line.empty()) kind += (kind.empty() ? "" : "\n            ") + line;
+      if (!line.empty()) kind += (kind.empty() ? "" : "\n             ") + line;
     out << db.path << "\n  format:    " << db.format << " (" << Families(db) << ")\n";
     if (!kind.empty()) out << "  data:      " << kind << '\n';
     out << "  built:     " << Date(db.built) << (Stale(db) ? "  (older than 180 days)" : "")
