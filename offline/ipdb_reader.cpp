@@ -79,6 +79,7 @@ void IpdbReader::ReadMetadata(std::span<const uint8_t> text) {
              (version & 2) != 0,
              meta.at("fields").get<std::vector<std::string>>(),
              {},
+             "",
              ""};
     // Chinese, else the language whose columns come first.
     size_t first = SIZE_MAX;

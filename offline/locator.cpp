@@ -119,6 +119,7 @@ const std::string& Locator::Impl::AsName(uint32_t number) const {
 // The ISP comes from that file too; another file's ISP only when no file knows the place.
 void Locator::Impl::AddPlace(Location& location, const Address& address) const {
   std::optional<Place> best;
+  const PlaceReader* bestReader = nullptr;
   for (const std::unique_ptr<PlaceReader>& reader : places) {
     std::optional<Place> place;
     try {
@@ -131,9 +132,10 @@ void Locator::Impl::AddPlace(Location& location, const Address& address) const {
     if (location.isp.empty() && !place->isp.empty())
       location.isp = place->isp, location.ispSource = reader->Path();
     if (place->Depth() > (best ? best->Depth() : 0))
-      best = std::move(place), location.placeSource = reader->Path();
+      best = std::move(place), bestReader = reader.get(), location.placeSource = reader->Path();
   }
   if (!best) return;
+  location.attribution = bestReader->Info().attribution;
   location.isp = best->isp;
   location.ispSource = best->isp.empty() ? "" : location.placeSource;
   const bool namesCountry = !best->country.empty() || !best->countryCode.empty();

@@ -33,8 +33,9 @@ struct Location {
   // Which file gave what: the place (country down to district) comes from one file alone.
   std::string placeSource;
   std::string ispSource;
-  std::string networkSource;  // AS and flags
-  std::string error;          // a file that failed on this address, and why
+  std::string networkSource;     // AS and flags
+  std::string_view attribution;  // the place's publisher, where it asks to be credited
+  std::string error;             // a file that failed on this address, and why
 
   bool Known() const {
     return !countryCode.empty() || !countryName.empty() || asNumber != 0 || !city.empty() ||

@@ -36,6 +36,7 @@ struct PlaceDataInfo {
   std::vector<std::string> fields;
   std::vector<std::string> languages;
   std::string description;
+  std::string attribution;  // what every answer from the file must credit, as its publisher asks
 };
 
 class PlaceReader {

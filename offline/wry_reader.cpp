@@ -112,7 +112,8 @@ WryReader::WryReader(MappedFile file, const Layout& layout)
   CheckEntries();
   const bool v4 = layout_.keyBytes == 4;
   info_ = {
-      std::string(layout_.format), 0, layout_.entries, v4, !v4, {"地区", "运营商"}, {"zh-CN"}, ""};
+      std::string(layout_.format), 0, layout_.entries, v4, !v4, {"地区", "运营商"}, {"zh-CN"}, "",
+      "纯真网络 CZ88.NET"};
 }
 
 // Ascending starts; every record and both its strings inside the file.

@@ -92,6 +92,7 @@ XdbReader::XdbReader(MappedFile file) : file_(std::move(file)), bytes_(file_.Byt
            header_.ipVersion == 6,
            {"国家", "省份", "城市", "ISP"},
            {"zh-CN"},
+           "",
            ""};
 }
 

@@ -34,6 +34,7 @@ Json LocationJson(const Location& l) {
   if (!l.placeSource.empty()) sources["place"] = l.placeSource;
   if (!l.ispSource.empty()) sources["isp"] = l.ispSource;
   if (!l.networkSource.empty()) sources["network"] = l.networkSource;
+  if (!l.attribution.empty()) sources["attribution"] = l.attribution;
   return {{"ip", l.ip},
           {"kind", KindName(l.kind)},
           {"country", std::move(country)},

@@ -248,6 +248,14 @@ TEST(Locator, TakesThePlaceFromOneFileTheMostSpecific) {
   EXPECT_EQ(Describe(other), "美国 加利福尼亚州 山景城 AS15169 GOOGLE 任播");
 }
 
+TEST(Locator, CreditsThePublisherWhoseTermsAskForIt) {
+  const TempFile wry("credit.dat", Qqwry());
+  const TempFile xdb("credit.xdb", Xdb4());
+  EXPECT_EQ(Locator({"", {wry.path()}}).Locate("114.114.114.114")->attribution,
+            "纯真网络 CZ88.NET");
+  EXPECT_EQ(Locator({"", {xdb.path()}}).Locate("114.114.114.114")->attribution, "");
+}
+
 TEST(Locator, ANamedFileThatCannotBeReadIsAnErrorAndAnInstalledOneAWarning) {
   const TempFile broken("broken.xdb", Xdb4().substr(0, 1000));
   EXPECT_THROW(Locator({"", {broken.path()}}), DatabaseError);

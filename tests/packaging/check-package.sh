@@ -39,8 +39,11 @@ for path in ./usr/bin/qirvo ./usr/bin/qirvo-query ./usr/bin/qirvo-services \
 done
 
 dpkg-deb -x "$deb" "$work/root"
-exec_line=$(grep '^Exec=' "$work/root/usr/share/applications/$id.desktop")
-[ -x "$work/root/usr/bin/${exec_line#Exec=}" ] || fail "the launcher's $exec_line is not installed"
+# Every Exec line, the entry's and its actions', names an installed program.
+while read -r exec_line; do
+  program=${exec_line#Exec=}
+  [ -x "$work/root/usr/bin/${program%% *}" ] || fail "the launcher's $exec_line is not installed"
+done < <(grep '^Exec=' "$work/root/usr/share/applications/$id.desktop")
 "$work/root/usr/bin/qirvo-query" --help >/dev/null || fail "qirvo-query does not run"
 # Debian's own judgement: no error and no warning (information and pedantic notes aside).
 findings=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
