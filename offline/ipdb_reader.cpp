@@ -38,7 +38,7 @@ class IpdbReader final : public PlaceReader {
   }
   uint32_t Child(uint32_t node, unsigned bit) const {
     uint32_t raw;
-    std::memcpy(&raw, tree_.data() + size_t{node} * 8 + bit * 4, 4);
+    std::memcpy(&raw, tree_.data() + size_t{node} * 8 + size_t{bit} * 4, 4);
     return be32toh(raw);
   }
   void ReadMetadata(std::span<const uint8_t> bytes);

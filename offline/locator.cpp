@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -45,10 +46,21 @@ std::string_view ChineseFlag(std::string_view name) {
   return name;
 }
 
-// The same place written in two ways: a file's own country name or the code it gives.
-bool SameCountry(const Place& place, const Location& network) {
-  if (!place.countryCode.empty()) return place.countryCode == network.countryCode;
-  return place.country == network.countryName;
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// The country as the place's file names it ("韩国", not the list's "大韩民国"), in Chinese
+// from the list where the file writes it in English; its code from the file, or from the IP
+// location data when both name the same country.
+void TakeCountry(const Place& place, Location& location, const CountryNames& countries) {
+  const bool same = place.countryCode.empty() ? place.country == location.countryName
+                                              : place.countryCode == location.countryCode;
+  if (!same) location.countryCode = place.countryCode;
+  if (!place.country.empty() && !(IsAscii(place.country) && !location.countryCode.empty()))
+    location.countryName = place.country;
+  else if (!same)
+    location.countryName = countries.NameOf(place.countryCode);
 }
 
 }  // namespace
@@ -138,12 +150,7 @@ void Locator::Impl::AddPlace(Location& location, const Address& address) const {
   location.attribution = bestReader->Info().attribution;
   location.isp = best->isp;
   location.ispSource = best->isp.empty() ? "" : location.placeSource;
-  const bool namesCountry = !best->country.empty() || !best->countryCode.empty();
-  if (namesCountry && !SameCountry(*best, location)) {
-    location.countryCode = best->countryCode;
-    location.countryName =
-        best->countryCode.empty() ? best->country : countries.NameOf(best->countryCode);
-  }
+  if (!best->country.empty() || !best->countryCode.empty()) TakeCountry(*best, location, countries);
   location.region = best->region;
   location.city = best->city;
   location.district = best->district;

@@ -22,7 +22,7 @@ bool StartsWith(std::span<const uint8_t> bytes, std::string_view magic) {
 // MaxMind's metadata marker sits in the last 128 KiB.
 bool IsMaxMind(std::span<const uint8_t> bytes) {
   constexpr std::string_view kMarker = "\xAB\xCD\xEFMaxMind.com";
-  const size_t tail = std::min<size_t>(bytes.size(), 128 * 1024);
+  const size_t tail = std::min<size_t>(bytes.size(), size_t{128} * 1024);
   const auto from = bytes.end() - static_cast<std::ptrdiff_t>(tail);
   const auto same = [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); };
   return std::search(from, bytes.end(), kMarker.begin(), kMarker.end(), same) != bytes.end();

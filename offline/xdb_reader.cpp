@@ -13,7 +13,7 @@ namespace qirvo {
 namespace {
 
 constexpr size_t kHeaderSize = 256;
-constexpr size_t kVectorRows = 256 * 256;
+constexpr size_t kVectorRows = size_t{256} * 256;
 constexpr size_t kVectorEntry = 8;
 constexpr size_t kSegmentsFrom = kHeaderSize + kVectorRows * kVectorEntry;
 

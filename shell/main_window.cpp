@@ -50,7 +50,7 @@ void MainWindow::ShowBuiltInSlides(SlidePeriods periods) {
   qirvo::ShowBuiltInSlides(controls_, periods, this);
 }
 
-void MainWindow::AnswerOffline(std::shared_ptr<const OfflineAnswers> answers) {
+void MainWindow::AnswerOffline(const std::shared_ptr<const OfflineAnswers>& answers) {
   const auto needsNetwork = [](const Text&, Network&, const Services&) {
     return OfflineAnswers::NeedsNetwork();
   };

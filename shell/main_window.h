@@ -46,7 +46,7 @@ class MainWindow : public QWidget {
   void StartFeed(SlidePeriods periods = {});
   // From now on the IP page answers from this machine and the QQ pages say they need the
   // network; the status line says so.
-  void AnswerOffline(std::shared_ptr<const OfflineAnswers> answers);
+  void AnswerOffline(const std::shared_ptr<const OfflineAnswers>& answers);
   // The slideshow of the pictures the program carries, fetching nothing.
   void ShowBuiltInSlides(SlidePeriods periods = {});
 

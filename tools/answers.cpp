@@ -27,7 +27,8 @@ Json LocationJson(const Location& l) {
   Json flags = Json::array();
   for (std::string_view flag : l.flags) flags.push_back(flag);
   Json country = nullptr;
-  if (!l.countryCode.empty()) country = {{"code", l.countryCode}, {"name", l.countryName}};
+  if (!l.countryCode.empty() || !l.countryName.empty())
+    country = {{"code", OrNull(l.countryCode)}, {"name", OrNull(l.countryName)}};
   Json as = nullptr;
   if (l.asNumber != 0) as = {{"number", l.asNumber}, {"name", OrNull(l.asName)}};
   Json sources = Json::object();
@@ -47,7 +48,7 @@ Json LocationJson(const Location& l) {
           {"sources", std::move(sources)}};
 }
 
-constexpr std::time_t kStaleAfter = 180 * 24 * 3600;
+constexpr std::time_t kStaleAfter = std::time_t{180} * 24 * 3600;
 
 std::string Date(std::time_t when) {
   char text[16] = "unknown";

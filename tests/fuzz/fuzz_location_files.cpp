@@ -12,9 +12,9 @@
 
 namespace {
 
-const char* const kAddresses[] = {"0.0.0.0",     "1.0.0.1",       "8.8.8.8",   "114.114.114.114",
-                                  "255.255.255.255", "::",         "2400:3200::1",
-                                  "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"};
+const char* const kAddresses[] = {
+    "0.0.0.0",         "1.0.0.1", "8.8.8.8",      "114.114.114.114",
+    "255.255.255.255", "::",      "2400:3200::1", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"};
 
 }  // namespace
 

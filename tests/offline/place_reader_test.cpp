@@ -248,6 +248,22 @@ TEST(Locator, TakesThePlaceFromOneFileTheMostSpecific) {
   EXPECT_EQ(Describe(other), "美国 加利福尼亚州 山景城 AS15169 GOOGLE 任播");
 }
 
+// The file's own name for the country ("韩国", where the list says "大韩民国"), in Chinese
+// from the list only where the file writes it in English.
+TEST(Locator, NamesTheCountryAsTheFileDoesUnlessInEnglish) {
+  const TempFile korea("korea.ipdb",
+                       MakeIpdb({{"8.8.8.0/24", "韩国\tKR"}}, {"country_name", "country_code"}));
+  const TempFile english(
+      "english.xdb", MakeXdb({{"8.8.8.0", "8.8.8.255", "United States|California|0|0|US"}}, 3, 4));
+  const Location k = *Locator({"", {korea.path()}}).Locate("8.8.8.8");
+  EXPECT_EQ(k.countryName, "韩国");
+  EXPECT_EQ(k.countryCode, "KR");
+  const Location e = *Locator({"", {english.path()}}).Locate("8.8.8.8");
+  EXPECT_EQ(e.countryName, "美国");
+  EXPECT_EQ(e.countryCode, "US");
+  EXPECT_EQ(e.region, "California");
+}
+
 TEST(Locator, CreditsThePublisherWhoseTermsAskForIt) {
   const TempFile wry("credit.dat", Qqwry());
   const TempFile xdb("credit.xdb", Xdb4());
