@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "offline/wry_reader.h"
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <utility>
 
@@ -91,6 +93,7 @@ class WryReader final : public PlaceReader {
     return LittleEndian(bytes_, EntryAt(i) + layout_.keyBytes, layout_.pointerBytes);
   }
   void CheckEntries() const;
+  std::time_t EditionDate() const;
 
   MappedFile file_;
   std::span<const uint8_t> bytes_;
@@ -114,6 +117,24 @@ WryReader::WryReader(MappedFile file, const Layout& layout)
   info_ = {
       std::string(layout_.format), 0, layout_.entries, v4, !v4, {"地区", "运营商"}, {"zh-CN"}, "",
       "纯真网络 CZ88.NET"};
+  info_.built = EditionDate();
+}
+
+// The publisher writes its edition into the last range's second string: "2024年3月6日IP数据".
+std::time_t WryReader::EditionDate() const {
+  const auto strings = strings_.Record(RecordOf(layout_.entries - 1) + layout_.recordSkip);
+  if (!strings) return 0;
+  const std::string edition =
+      layout_.gbk ? GbkToUtf8(strings->second) : std::string(strings->second);
+  int year = 0, month = 0, day = 0;
+  if (std::sscanf(edition.c_str(), "%d年%d月%d日", &year, &month, &day) != 3 || year < 1990 ||
+      month < 1 || month > 12 || day < 1 || day > 31)
+    return 0;
+  std::tm date{};
+  date.tm_year = year - 1900;
+  date.tm_mon = month - 1;
+  date.tm_mday = day;
+  return ::timegm(&date);
 }
 
 // Ascending starts; every record and both its strings inside the file.

@@ -62,7 +62,9 @@ std::string Qqwry() {
        {"1.0.1.0", "1.0.3.255", Utf8ToGbk("广东省深圳市南山区"), Utf8ToGbk("联通"),
         WryStyle::kCountryElsewhere},
        {"114.114.114.0", "114.114.114.255", Utf8ToGbk("江苏省南京市"), Utf8ToGbk("电信")},
-       {"200.0.0.0", "255.255.255.255", Utf8ToGbk("美国"), Utf8ToGbk("")}});
+       {"200.0.0.0", "255.255.255.0", Utf8ToGbk("美国"), Utf8ToGbk("")},
+       {"255.255.255.1", "255.255.255.255", Utf8ToGbk("纯真网络"),
+        Utf8ToGbk("2024年3月6日IP数据")}});
 }
 std::string ZxIpv6() {
   return MakeZxIpv6(
@@ -116,13 +118,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, Reader, testing::Values(
     FindCase{"QqwryInline", Qqwry, "qqwry.dat", "114.114.114.114", "中国|江苏省|南京市||电信"},
     FindCase{"QqwryPastTheRangeEnd", Qqwry, "qqwry.dat", "114.114.115.0", "-"},
     FindCase{"QqwryBeforeTheFirst", Qqwry, "qqwry.dat", "0.1.2.3", "-"},
-    FindCase{"QqwryLastAddress", Qqwry, "qqwry.dat", "255.255.255.255", "美国||||"},
+    FindCase{"QqwryLastRange", Qqwry, "qqwry.dat", "255.255.255.0", "美国||||"},
+    FindCase{"QqwryLastAddress", Qqwry, "qqwry.dat", "255.255.255.255", "纯真网络||||2024年3月6日IP数据"},
     FindCase{"ZxCountryOnly", ZxIpv6, "ZX IPv6", "2400:1::1", "中国||||"},
     FindCase{"ZxTabs", ZxIpv6, "ZX IPv6", "2400:3200:1::", "中国|浙江省|杭州市||阿里云"},
     FindCase{"ZxDashes", ZxIpv6, "ZX IPv6", "2400:3201:ffff::", "中国|北京|北京||电信"},
     FindCase{"ZxNoIpv4", ZxIpv6, "ZX IPv6", "1.2.3.4", "-"}),
     ByName());
 // clang-format on
+
+TEST(QqwryReader, TakesItsEditionDateFromTheLastRange) {
+  const TempFile file("edition", Qqwry());
+  EXPECT_EQ(OpenPlaceReader(file.path())->Info().built, 1709683200);  // 2024-03-06
+}
 
 TEST(IpdbReader, ReadsTheChineseColumnsOfAFileWithSeveralLanguages) {
   const TempFile file("languages",
