@@ -8,7 +8,8 @@
 namespace qirvo {
 namespace {
 
-// A line this long without a break is cut at a space rather than held whole.
+// A line this long without a break is written up to its last character that no address can
+// hold, rather than held whole.
 constexpr size_t kLongestHeld = 1 << 16;
 // Each distinct address is described once; a stream that never repeats one starts afresh
 // now and then rather than growing without end.
@@ -54,8 +55,15 @@ void Annotator::Feed(std::string_view chunk, std::string& out) {
   }
   pending_.append(chunk);
   if (pending_.size() < kLongestHeld) return;
-  size_t cut = pending_.find_last_of(" \t\r");
-  if (cut == std::string::npos) cut = pending_.size() - 1;  // one endless word: no address
+  // An address is made of word characters only, so none straddles a cut after a character
+  // that is not one. A word that fills the whole stretch holds no address that stands on
+  // its own: it goes out whole, and what follows it joins the word.
+  size_t cut = pending_.size() - 1;
+  for (size_t i = pending_.size(); i-- > 0;)
+    if (!JoinsWord(pending_[i])) {
+      cut = i;
+      break;
+    }
   Annotate(std::string_view(pending_).substr(0, cut + 1), out);
   pending_.erase(0, cut + 1);
 }

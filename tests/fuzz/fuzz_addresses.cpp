@@ -22,10 +22,15 @@ std::string Annotated(std::string_view text, size_t piece) {
 
 }  // namespace
 
-// Input: one byte for the size of the pieces, then the text.
+// Input: one byte for the size of the pieces; one that, when odd, puts a run of the third
+// byte, 65,400 to 65,655 long, before the text, so that short inputs reach past the 64 KiB
+// the annotator holds; then the text.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (size < 3) return 0;
+  std::string padded;
+  if (data[1] % 2) padded.assign(65400 + data[1], static_cast<char>(data[2]));
+  padded.append(reinterpret_cast<const char*>(data) + 3, size - 3);
+  const std::string_view text(padded);
   std::string expected;
   size_t copied = 0;
   for (const qirvo::Span& span : qirvo::FindAddresses(text)) {
@@ -38,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   expected.append(text.substr(copied));
   if (Annotated(text, text.size() + 1) != expected) std::abort();
-  if (Annotated(text, 1 + data[0] % 64) != expected) std::abort();
+  if (Annotated(text, 1 + data[0] * 257u) != expected) std::abort();
   return 0;
 }

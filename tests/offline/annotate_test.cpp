@@ -110,6 +110,34 @@ TEST(Annotator, WritesEachLineAsSoonAsItIsWholeAndNeverCutsAnAddress) {
   EXPECT_EQ(out, "first 1.2.3.4 [at 1.2.3.4]\nsecond 5.6.7.8.9\n");
 }
 
+// A line longer than the annotator holds: an address across the point where it writes out is
+// still whole and noted once, after itself; a word that fills the stretch keeps what follows
+// it from being taken for an address.
+TEST(Annotator, LinesLongerThanItHoldsNeverSplitAnAddress) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {std::string(65525, ',') + "8.22.190.180\n",
+       std::string(65525, ',') + "8.22.190.180 [at 8.22.190.180]\n"},
+      {std::string(65530, '-') + "2001:db8::1 x\n",
+       std::string(65530, '-') + "2001:db8::1 [at 2001:db8::1] x\n"},
+      {std::string(65536, 'a') + "8.8.8.8\n", std::string(65536, 'a') + "8.8.8.8\n"},
+      {std::string(200000, '=') + "1.2.3.4", std::string(200000, '=') + "1.2.3.4 [at 1.2.3.4]"},
+  };
+  for (const Case& c : cases)
+    for (size_t piece : {size_t{1000}, size_t{65536}, c.text.size()}) {
+      Recorder r;
+      Annotator annotator(r.Describer());
+      std::string out;
+      for (size_t at = 0; at < c.text.size(); at += piece)
+        annotator.Feed(std::string_view(c.text).substr(at, piece), out);
+      annotator.Finish(out);
+      EXPECT_TRUE(out == c.expected)
+          << "pieces of " << piece << ", ends " << out.substr(out.size() - 40);
+    }
+}
+
 // Whatever the pieces the input arrives in, the output is the same.
 TEST(Annotator, PiecesOfAnySizeGiveTheSameOutput) {
   std::string text;
