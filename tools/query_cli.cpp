@@ -368,6 +368,7 @@ bool AnnotateFile(int fd, Annotator& annotator, std::ostream& out) {
     annotator.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), annotated);
     out << annotated;
     out.flush();
+    if (!out) return true;  // nowhere to write: reading on would be for nothing
   }
 }
 
@@ -392,6 +393,7 @@ int RunAnnotate(const Options& o, std::ostream& out, std::ostream& err) {
       code = kInputUnreadable;
     }
     if (fd >= 0 && !standard) ::close(fd);
+    if (!out) break;
   }
   return code;
 }

@@ -177,6 +177,27 @@ TEST_F(DataCommands, InstallDownloadsChecksAndReplacesOnlyWhenAllIsWell) {
   EXPECT_THAT(err_.str(), HasSubstr("ip2region-v6"));
 }
 
+// Answers that cannot be written are lost: every command says so and fails, whatever it
+// printed. A reader that goes away (SIGPIPE) stays a quiet end.
+TEST(WholeProgram, SaysWhenItCannotWriteItsOutput) {
+  const std::string query = QIRVO_QUERY_BINARY;
+  for (const char* command : {"locate 8.8.8.8", "--help", "locate --info", "db list",
+                              "resolve 8.8.8.8", "annotate /etc/hostname", "--json locate -"}) {
+    for (const char* where : {">/dev/full", ">&-"}) {
+      const auto [code, printed] =
+          test::RunCommand("echo 1.1.1.1 | " + query + " " + command + " 2>&1 " + where);
+      EXPECT_EQ(code, 3) << command << " " << where;
+      EXPECT_THAT(printed, StartsWith("qirvo-query: cannot write the output: "))
+          << command << " " << where;
+    }
+  }
+  const std::string said = testing::TempDir() + "qirvo-sigpipe-" + std::to_string(::getpid());
+  test::RunCommand("yes 8.8.8.8 | head -n 200000 | " + query + " locate - 2>" + said +
+                   " | head -n 1 >/dev/null");
+  EXPECT_EQ(test::RunCommand("cat " + said).second, "") << "a reader that left is no error";
+  ::unlink(said.c_str());
+}
+
 class ResolveCommand : public OfflineCommands {
  protected:
   test::Dnsmasq dns_{{"--host-record=edge.test,93.184.216.34,2606:2800:220:1::1",
