@@ -11,8 +11,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "offline/byte_order.h"
 #include "offline/country_names.h"
 #include "offline/data_store.h"
+#include "offline/mapped_file.h"
 #include "offline/place_reader.h"
 
 extern "C" {
@@ -88,11 +90,34 @@ struct Locator::Impl {
   void AddPlace(Location& location, const Address& address) const;
 };
 
+namespace {
+
+// libloc maps the sections its header names without checking them against the file: a
+// truncated copy reads past its end. Every section must lie inside the file.
+void CheckLocationDatabase(const std::string& path) {
+  const MappedFile file(path);  // refuses a FIFO or a device, names why it cannot be read
+  const std::span<const uint8_t> bytes = file.Bytes();
+  constexpr size_t kHeader = 8 + 8 + 13 * 4;  // magic and version, then the v1 header
+  if (bytes.size() < kHeader || std::memcmp(bytes.data(), "LOCDBXX", 7) != 0)
+    throw DatabaseError(path + ": not an IP location database");
+  if (bytes[7] != 1)
+    throw DatabaseError(path + ": IP location database version " + std::to_string(bytes[7]) +
+                        " is not known");
+  for (size_t section = 0; section < 5; ++section) {  // ASes, networks, tree, countries, pool
+    const size_t at = 8 + 8 + 12 + section * 8;
+    if (!Inside(bytes, BigEndian(bytes, at, 4), BigEndian(bytes, at + 4, 4)))
+      throw DatabaseError(path + ": truncated or damaged IP location database");
+  }
+}
+
+}  // namespace
+
 void Locator::Impl::OpenLocation(const std::string& path) {
   locationPath = path;
+  CheckLocationDatabase(path);
   if (loc_new(&ctx) != 0) throw DatabaseError("cannot start libloc");
   FILE* file = std::fopen(path.c_str(), "r");
-  if (!file) throw DatabaseError("cannot open " + path + ": " + std::strerror(errno));
+  if (!file) throw DatabaseError(path + ": " + std::strerror(errno));
   const int failed = loc_database_new(ctx, &db, file);
   std::fclose(file);
   if (failed != 0) throw DatabaseError(path + " is not an IP location database");

@@ -327,8 +327,10 @@ std::unique_ptr<Locator> OpenLocator(const Options& o, std::ostream& err) {
 
 int RunResolve(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
                std::ostream& err) {
-  // Names are still resolved without the location data; only the places are missing.
+  // Names are still resolved without the system's location data; only the places are
+  // missing. A file the user named is another matter: it was asked for.
   const std::unique_ptr<Locator> locator = OpenLocator(o, err);
+  if (!locator && !o.placeDatabases.empty()) return kInputUnreadable;
   const ResolverOptions resolver{o.dns};
   return PrintAll(
       o, inputs,

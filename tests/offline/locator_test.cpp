@@ -130,6 +130,18 @@ TEST(Locator, ADatabaseThatCannotBeReadIsAnErrorNamingIt) {
   }
   EXPECT_THROW(Locator({"", {garbage}}), DatabaseError);
   ::unlink(garbage.c_str());
+  // libloc itself would read past the end of a cut copy.
+  const std::string cut = testing::TempDir() + "qirvo-cut-" + std::to_string(::getpid()) + ".db";
+  ASSERT_EQ(std::system(("head -c 30000000 " + DefaultLocationDatabase() + " > " + cut).c_str()),
+            0);
+  try {
+    Locator({cut, {}});
+    ADD_FAILURE() << "a truncated location database was opened";
+  } catch (const DatabaseError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(cut + ": truncated"));
+  }
+  ::unlink(cut.c_str());
+  EXPECT_THROW(Locator({"/dev/zero", {}}), DatabaseError) << "a device, which would never end";
 }
 
 TEST(CountryNames, AreChineseForTheWholeListAndTheCodeOtherwise) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,13 @@ TEST_F(OfflineCommands, ACityDatabaseThatCannotBeReadEndsWithThreeAndItsName) {
   EXPECT_EQ(out_.str(), "");
   EXPECT_THAT(err_.str(), StartsWith("qirvo-query: /nonexistent/city.mmdb: "));
   EXPECT_EQ(Run({"--db", "/nonexistent/city.mmdb", "annotate"}), 3);
+  EXPECT_EQ(Run({"--db", "/nonexistent/city.mmdb", "resolve", "8.8.8.8"}), 3);
+  EXPECT_EQ(out_.str(), "");
+  const std::string fifo = testing::TempDir() + "qirvo-fifo-" + std::to_string(::getpid());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Run({"--db", fifo, "locate", "8.8.8.8"}), 3) << "refused at once, not read for ever";
+  EXPECT_THAT(err_.str(), HasSubstr(fifo + ": not a regular file"));
+  ::unlink(fifo.c_str());
 }
 
 // A data folder of the test's own, for the user and for the system (tests run as root too).
