@@ -9,6 +9,7 @@
 #include <charconv>
 #include <mutex>
 
+#include "core/idna.h"
 #include "offline/address.h"
 
 namespace qirvo {
@@ -74,6 +75,10 @@ ResolveFailure FailureOf(int status) {
       return ResolveFailure::kNoSuchName;
     case ARES_ENODATA:
       return ResolveFailure::kNoAddress;
+    case ARES_EREFUSED:
+      return ResolveFailure::kRefused;
+    case ARES_ESERVFAIL:
+      return ResolveFailure::kServerFailed;
     case ARES_ETIMEOUT:
     case ARES_ECONNREFUSED:
       return ResolveFailure::kNoAnswer;
@@ -186,7 +191,11 @@ ares_channel OpenChannel(const ResolverOptions& options) {
   char lookups[] = "b";  // DNS only, as dig asks: not /etc/hosts
   o.lookups = lookups;
   o.ndomains = 0;  // and the name as given, with no search list
-  const int mask = ARES_OPT_TIMEOUTMS | ARES_OPT_TRIES | ARES_OPT_LOOKUPS | ARES_OPT_DOMAINS;
+  // Without it c-ares takes a refusal or a server failure for silence, and says only that
+  // nobody answered.
+  o.flags = ARES_FLAG_NOCHECKRESP;
+  const int mask =
+      ARES_OPT_TIMEOUTMS | ARES_OPT_TRIES | ARES_OPT_LOOKUPS | ARES_OPT_DOMAINS | ARES_OPT_FLAGS;
   ares_channel channel = nullptr;
   if (ares_init_options(&channel, &o, mask) != ARES_SUCCESS) return nullptr;
   if (!options.server.empty()) {
@@ -210,7 +219,8 @@ Resolution Resolve(std::string_view name, const ResolverOptions& options) {
     resolution.addresses.push_back({FormatAddress(*address), address->family});
     return resolution;
   }
-  if (!IsHostName(resolution.name)) {
+  const std::optional<std::string> ascii = ToAsciiName(resolution.name);
+  if (!ascii || !IsHostName(*ascii)) {
     resolution.failure = ResolveFailure::kInvalidName;
     return resolution;
   }
@@ -222,7 +232,7 @@ Resolution Resolve(std::string_view name, const ResolverOptions& options) {
   ares_addrinfo_hints hints{};
   hints.ai_family = AF_UNSPEC;
   Question question{&resolution};
-  ares_getaddrinfo(channel, resolution.name.c_str(), nullptr, &hints, Answered, &question);
+  ares_getaddrinfo(channel, ascii->c_str(), nullptr, &hints, Answered, &question);
   Drive(channel, question);
   ares_destroy(channel);
   return resolution;
@@ -238,6 +248,10 @@ std::string_view FailureMessage(ResolveFailure failure) {
       return "错误,该域名没有IP地址！";
     case ResolveFailure::kNoAnswer:
       return "错误,DNS服务器没有应答！";
+    case ResolveFailure::kRefused:
+      return "错误,DNS服务器拒绝了查询！";
+    case ResolveFailure::kServerFailed:
+      return "错误,DNS服务器出错,无法解析！";
     case ResolveFailure::kFailed:
       return "错误,DNS查询失败！";
     case ResolveFailure::kNone:

@@ -16,7 +16,16 @@ struct ResolvedAddress {
   bool operator==(const ResolvedAddress&) const = default;
 };
 
-enum class ResolveFailure { kNone, kInvalidName, kNoSuchName, kNoAddress, kNoAnswer, kFailed };
+enum class ResolveFailure {
+  kNone,
+  kInvalidName,
+  kNoSuchName,
+  kNoAddress,
+  kNoAnswer,
+  kRefused,       // the server said it will not answer
+  kServerFailed,  // the server said it could not answer (SERVFAIL)
+  kFailed,
+};
 
 struct Resolution {
   ResolveFailure failure = ResolveFailure::kNone;
@@ -35,8 +44,8 @@ struct ResolverOptions {
 // Whether `server` is a form ResolverOptions::server takes.
 bool IsDnsServer(std::string_view server);
 
-// Host names of letters, digits, "-" and "_" in dot-separated labels; an IP address is
-// its own answer and asks nobody.
+// Host names of letters, digits, "-" and "_" in dot-separated labels, and internationalised
+// names (中国.cn), asked in their IDNA form; an IP address is its own answer and asks nobody.
 Resolution Resolve(std::string_view name, const ResolverOptions& options);
 
 // "错误,该域名不存在！" and the others, for a failed resolution.

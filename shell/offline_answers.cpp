@@ -41,6 +41,8 @@ Outcome OfflineAnswers::Domain(const Text& domain) const {
     case ResolveFailure::kNoAddress:
       return IpPageMessage(IpPageProblem::kUnresolvable);
     case ResolveFailure::kNoAnswer:
+    case ResolveFailure::kRefused:
+    case ResolveFailure::kServerFailed:
     case ResolveFailure::kFailed:
       return Outcome::Message(Utf8ToGbk(FailureMessage(r.failure)));
   }

@@ -28,7 +28,7 @@ std::string LocationPage(std::string_view ip, std::string_view location) {
 const std::map<std::string, std::string>& Pages() {
   static const std::map<std::string, std::string> pages = {
       {"example.com", LocationPage("93.184.216.34", "美国 加利福尼亚州 洛杉矶")},
-      {"例子.cn", LocationPage("1.2.3.4", "中国 北京市")},
+      {"xn--fsqu00a.cn", LocationPage("1.2.3.4", "中国 北京市")},  // 例子.cn, as browsers send it
       {"1.2.3.4", LocationPage("1.2.3.4", "中国 北京市")},
       {"1.2.3.4 x", LocationPage("1.2.3.4", "中国 北京市")},
       {"10.0.0.1", LocationPage("10.0.0.1", "()")},
@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "地理位置：美国 加利福尼亚州 洛杉矶"},
         LookupCase{"ChineseName", "例子.cn",
                    "所查域名：例子.cn\r\n\r\n所查IP：1.2.3.4\r\n\r\n地理位置：中国 北京市"},
+        LookupCase{"ChineseNameFullWidthDot", "例子。cn",
+                   "所查域名：例子。cn\r\n\r\n所查IP：1.2.3.4\r\n\r\n地理位置：中国 北京市"},
+        LookupCase{"NameWithNoIdnaForm", "例子..cn", "错误,无效的域名无效的IP地址！"},
         LookupCase{"MarkersInCapitals", "UPPER.test",
                    "所查域名：UPPER.test\r\n\r\n所查IP：9.9.9.9\r\n\r\n地理位置：某处"},
         LookupCase{"EmptyLocationIsNoError", "noplace.test",

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "core/idna.h"
 #include "tests/support/by_name.h"
 #include "tests/support/dns_server.h"
 
@@ -28,6 +29,8 @@ class ResolverTest : public testing::Test {
         "--address=/v6only.test/2001:db8::7",
         "--cname=www.test,mid.test",
         "--cname=mid.test,edge.test",
+        "--host-record=xn--fiqs8s.test,192.0.2.9",
+        "--host-record=www.xn--fiqs8s.test,192.0.2.10",
     });
   }
   static void TearDownTestSuite() { delete dns_; }
@@ -66,6 +69,26 @@ TEST_F(ResolverTest, ANameThatDoesNotExist) {
   EXPECT_EQ(r.failure, ResolveFailure::kNoSuchName);
   EXPECT_EQ(FailureMessage(r.failure), "错误,该域名不存在！");
   EXPECT_TRUE(r.addresses.empty());
+}
+
+// What a browser sends: IDNA 2008 with the UTS 46 mapping of full-width forms and "。".
+TEST_F(ResolverTest, InternationalisedNamesAreAskedInTheirAsciiForm) {
+  EXPECT_THAT(Ask("中国.test").addresses, ElementsAre(ResolvedAddress{"192.0.2.9", 4}));
+  const Resolution r = Ask("ＷＷＷ.中国。test");
+  EXPECT_EQ(r.name, "ＷＷＷ.中国。test") << "shown as asked";
+  EXPECT_THAT(r.addresses, ElementsAre(ResolvedAddress{"192.0.2.10", 4}));
+  EXPECT_EQ(ToAsciiName("中国.cn"), "xn--fiqs8s.cn");
+  for (const char* bad : {"中国..test", "-中国.test"})
+    EXPECT_EQ(Ask(bad).failure, ResolveFailure::kInvalidName) << bad;
+}
+
+// A refusal is not silence: the server answered, and said no.
+TEST_F(ResolverTest, AServerThatRefusesIsToldApartFromOneThatIsSilent) {
+  const auto start = std::chrono::steady_clock::now();
+  const Resolution r = Ask("www.example.org");  // outside .test, and no upstream to ask
+  EXPECT_EQ(r.failure, ResolveFailure::kRefused);
+  EXPECT_EQ(FailureMessage(r.failure), "错误,DNS服务器拒绝了查询！");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
 }
 
 TEST_F(ResolverTest, AServerThatNeverAnswersIsGivenUpOnInTime) {
@@ -115,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InvalidNames, testing::Values(
     NameCase{"LongLabel", std::string(64, 'a') + ".test"},
     NameCase{"LongName", std::string(250, 'a').replace(60, 1, ".").replace(120, 1, ".")
                              .replace(180, 1, ".") + ".test"},
-    NameCase{"Chinese", "中国.test"},
+    NameCase{"NotUtf8", "a\xff.test"},
     NameCase{"Nul", std::string("a\0b.test", 8)},
     NameCase{"NotQuiteAnAddress", "1.2.3.4.5:"}),
     test::ByName());
