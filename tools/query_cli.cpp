@@ -2,6 +2,7 @@
 #include "tools/query_cli.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "offline/data_sets.h"
 #include "offline/data_store.h"
 #include "tools/answers.h"
+#include "tools/batch.h"
 
 namespace qirvo {
 namespace {
@@ -239,62 +242,46 @@ Options Parse(const std::vector<std::string>& args) {
 bool SpansSeveralLines(const std::string& text) { return text.find('\n') != std::string::npos; }
 
 using Answerer = std::function<Answer(const std::string& input)>;
+using NextLine = std::function<std::optional<BatchLine>()>;
 
-// Runs `answer` on every input, on up to `jobs` threads, and hands each answer to `print`
-// in input order, as soon as it and all before it are done.
-void RunInOrder(const std::vector<std::string>& inputs, int jobs, const Answerer& answer,
-                const std::function<void(size_t, const Answer&)>& print) {
-  if (jobs == 1) {
-    for (size_t i = 0; i < inputs.size(); ++i) print(i, answer(inputs[i]));
-    return;
-  }
-  std::vector<std::optional<Answer>> done(inputs.size());
-  std::mutex mutex;
-  std::condition_variable ready;
-  std::atomic<size_t> next = 0;
-  auto work = [&] {
-    for (size_t i; (i = next++) < inputs.size();) {
-      Answer result = answer(inputs[i]);
-      std::lock_guard lock(mutex);
-      done[i] = std::move(result);
-      ready.notify_all();
-    }
-  };
-  std::vector<std::jthread> workers;
-  const size_t threads = std::min(inputs.size(), static_cast<size_t>(jobs));
-  for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    std::unique_lock lock(mutex);
-    ready.wait(lock, [&] { return done[i].has_value(); });
-    const Answer result = std::move(*done[i]);
-    lock.unlock();
-    print(i, result);
-  }
+// A line too long to be a name or an address is answered without being kept.
+Answer TooLong(bool json) {
+  const std::string text =
+      "错误,这一行超过" + std::to_string(kLongestLine >> 10) + " KiB,没有查询！";
+  return {false, text, json ? nlohmann::ordered_json{{"text", text}} : nlohmann::ordered_json{},
+          false, ""};
 }
 
 // Prints every answer in input order; returns the exit code.
-int PrintAll(const Options& o, const std::vector<std::string>& inputs, const Answerer& answer,
-             std::ostream& out, std::ostream& err) {
+int PrintAll(const Options& o, const NextLine& next, const Answerer& answer, std::ostream& out,
+             std::ostream& err) {
   bool allAnswered = true;
   bool unreachable = false;
   bool previousSpans = false;
+  size_t printed = 0;
   // locate answers in microseconds, without the network: no thread would pay for itself,
   // and nobody waits on each answer.
   const bool slow = o.command->kind != Kind::kLocate;
-  RunInOrder(inputs, slow ? o.jobs : 1, answer, [&](size_t i, const Answer& a) {
+  const std::function<Answer(const BatchLine&)> run = [&](const BatchLine& line) {
+    return line.tooLong ? TooLong(o.json) : answer(line.input);
+  };
+  const std::function<void(const BatchLine&, const Answer&)> print = [&](const BatchLine& line,
+                                                                         const Answer& a) {
     allAnswered = allAnswered && a.answered;
     unreachable = unreachable || a.unreachable;
     if (!a.problem.empty()) err << "qirvo-query: " << a.problem << "\n";
     if (o.json) {
-      out << JsonLine(o.command->name, inputs[i], a) << '\n';
+      out << JsonLine(o.command->name, line.tooLong ? line.input + "…" : line.input, a) << '\n';
     } else {
       const bool spans = SpansSeveralLines(a.text);
-      if (i > 0 && (spans || previousSpans)) out << '\n';
+      if (printed > 0 && (spans || previousSpans)) out << '\n';
       out << a.text << '\n';
       previousSpans = spans;
     }
+    ++printed;
     if (slow) out.flush();  // each answer as it comes, when they come slowly
-  });
+  };
+  RunInOrder<BatchLine, Answer>(next, slow ? o.jobs : 1, run, print);
   // The window's message says only "check your network"; a script's author who named the
   // services wants to know it was those that did not answer.
   if (unreachable && o.services)
@@ -302,8 +289,7 @@ int PrintAll(const Options& o, const std::vector<std::string>& inputs, const Ans
   return allAnswered ? kAllAnswered : kSomeNotAnswered;
 }
 
-int RunOnline(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
-              std::ostream& err) {
+int RunOnline(const Options& o, const NextLine& inputs, std::ostream& out, std::ostream& err) {
   const Services services = o.services ? Services::At(*o.services) : Services::Production();
   CurlNetwork net(services.probe);
   const Lookup lookup = o.command->run;
@@ -325,8 +311,7 @@ std::unique_ptr<Locator> OpenLocator(const Options& o, std::ostream& err) {
   }
 }
 
-int RunResolve(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
-               std::ostream& err) {
+int RunResolve(const Options& o, const NextLine& inputs, std::ostream& out, std::ostream& err) {
   // Names are still resolved without the system's location data; only the places are
   // missing. A file the user named is another matter: it was asked for.
   const std::unique_ptr<Locator> locator = OpenLocator(o, err);
@@ -340,8 +325,7 @@ int RunResolve(const Options& o, const std::vector<std::string>& inputs, std::os
       out, err);
 }
 
-int RunLocate(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
-              std::ostream& err) {
+int RunLocate(const Options& o, const NextLine& inputs, std::ostream& out, std::ostream& err) {
   const std::unique_ptr<Locator> locator = OpenLocator(o, err);
   if (!locator) return kInputUnreadable;
   if (o.info) {
@@ -429,8 +413,7 @@ int RunDatabase(const Options& o, std::ostream& out, std::ostream& err) {
   }
 }
 
-int Run(const Options& o, const std::vector<std::string>& inputs, std::ostream& out,
-        std::ostream& err) {
+int Run(const Options& o, const NextLine& inputs, std::ostream& out, std::ostream& err) {
   switch (o.command->kind) {
     case Kind::kResolve:
       return RunResolve(o, inputs, out, err);
@@ -462,18 +445,34 @@ std::vector<std::string> SplitLines(const std::string& input) {
   return lines;
 }
 
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+}  // namespace
+
+void StopReadingOnInterrupt() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a read waiting for input ends at once
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+bool Interrupted() { return interrupted != 0; }
+
 std::optional<std::string> ReadStandardInput() {
-  std::string all;
-  char buffer[1 << 16];
+  std::string piece(size_t{1} << 16, '\0');
   for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n > 0) {
-      all.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0) {
-      return all;
-    } else if (errno != EINTR) {
-      return std::nullopt;
+    if (interrupted) return std::string();  // the end: what was read is still answered
+    const ssize_t n = ::read(STDIN_FILENO, piece.data(), piece.size());
+    if (n >= 0) {
+      piece.resize(static_cast<size_t>(n));
+      return piece;
     }
+    if (errno != EINTR) return std::nullopt;
   }
 }
 
@@ -495,13 +494,28 @@ int RunQueryCli(const std::vector<std::string>& args, const ReadInput& readInput
     PrintUsage(err);
     return kUsageError;
   }
-  if (!options.batch) return Run(options, options.inputs, out, err);
-  const std::optional<std::string> input = readInput();
-  if (!input) {
-    err << "qirvo-query: cannot read standard input: " << std::strerror(errno) << "\n";
+  if (!options.batch) {
+    // annotate takes files, not an input; the others always have one
+    std::optional<BatchLine> one =
+        BatchLine{options.inputs.empty() ? std::string() : options.inputs.front()};
+    return Run(
+        options, [&] { return std::exchange(one, std::nullopt); }, out, err);
+  }
+  // Answers go out in large writes while input keeps coming, and at once when the input
+  // makes us wait: a batch fed by hand, or by a slow pipe, sees each answer as it is ready.
+  LineReader reader([&] {
+    pollfd waiting{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) == 0) out.flush();
+    return readInput();
+  });
+  // Once nothing can be written, reading on would be for nothing.
+  const int code = Run(
+      options, [&] { return out ? reader.Next() : std::nullopt; }, out, err);
+  if (reader.Error() != 0) {
+    err << "qirvo-query: cannot read standard input: " << std::strerror(reader.Error()) << "\n";
     return kInputUnreadable;
   }
-  return Run(options, SplitLines(*input), out, err);
+  return code;
 }
 
 }  // namespace qirvo

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace qirvo {
+#include "tools/batch.h"
 
-// All of standard input, or nothing when it cannot be read.
-using ReadInput = std::function<std::optional<std::string>()>;
+namespace qirvo {
 
 enum ExitCode { kAllAnswered = 0, kSomeNotAnswered = 1, kUsageError = 2, kInputUnreadable = 3 };
 
@@ -19,8 +18,24 @@ enum ExitCode { kAllAnswered = 0, kSomeNotAnswered = 1, kUsageError = 2, kInputU
 int RunQueryCli(const std::vector<std::string>& args, const ReadInput& readInput, std::ostream& out,
                 std::ostream& err);
 
-// Standard input read to its end with read(2), so a read error is told apart from the end.
+// The next piece of standard input, read with read(2) so that an error is told apart from
+// the end; the end, too, once Ctrl+C has been pressed after StopReadingOnInterrupt().
 std::optional<std::string> ReadStandardInput();
+
+// From now on SIGINT ends the input rather than the process: the lines read are still
+// answered and printed whole, and Interrupted() says so.
+void StopReadingOnInterrupt();
+bool Interrupted();
+
+// All of `text` as the input, at once, for tests; nullopt: an input that cannot be read.
+inline ReadInput InputOf(std::optional<std::string> text) {
+  return [text, given = false]() mutable -> std::optional<std::string> {
+    if (!text) return std::nullopt;
+    if (given) return std::string();
+    given = true;
+    return *text;
+  };
+}
 
 // The lines of a batch: LF or CR LF ended, a last line without an ending counts, an empty
 // line is the empty input.

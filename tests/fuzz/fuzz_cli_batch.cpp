@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream out, err;
   const int code = qirvo::RunQueryCli(
       {"--json", "--jobs", "2", "--services", "http://127.0.0.1:1", command, "-"},
-      [&] { return std::optional<std::string>(input); }, out, err);
+      qirvo::InputOf(input), out, err);
   if (code != 0 && code != 1) std::abort();
 
   const std::vector<std::string> lines = qirvo::SplitLines(input);

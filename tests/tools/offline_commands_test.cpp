@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,8 +34,7 @@ class OfflineCommands : public testing::Test {
   int Run(std::vector<std::string> args, std::optional<std::string> stdinText = "") {
     out_.str("");
     err_.str("");
-    return RunQueryCli(
-        args, [&] { return stdinText; }, out_, err_);
+    return RunQueryCli(args, InputOf(stdinText), out_, err_);
   }
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
@@ -200,9 +200,12 @@ TEST(WholeProgram, SaysWhenItCannotWriteItsOutput) {
     }
   }
   const std::string said = testing::TempDir() + "qirvo-sigpipe-" + std::to_string(::getpid());
-  test::RunCommand("yes 8.8.8.8 | head -n 200000 | " + query + " locate - 2>" + said +
-                   " | head -n 1 >/dev/null");
-  EXPECT_EQ(test::RunCommand("cat " + said).second, "") << "a reader that left is no error";
+  // Whether SIGPIPE is ignored or not where it runs, and however long the input.
+  for (const char* pipe : {"", "trap '' PIPE; "}) {
+    test::RunCommand(std::string("(") + pipe + "yes 8.8.8.8 | " + query + " locate - 2>" + said +
+                     " | head -n 1 >/dev/null)");
+    EXPECT_EQ(test::RunCommand("cat " + said).second, "") << "a reader that left is no error";
+  }
   ::unlink(said.c_str());
 }
 
@@ -302,6 +305,73 @@ TEST(AnnotateProgram, WritesEachLineAsItArrives) {
   ::waitpid(pid, &status, 0);
   ::close(out[0]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// qirvo-query with pipes for its standard input and output.
+class Piped {
+ public:
+  explicit Piped(std::vector<const char*> args) {
+    EXPECT_EQ(::pipe2(in_, O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(out_, O_CLOEXEC), 0);
+    args.insert(args.begin(), QIRVO_QUERY_BINARY);
+    args.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in_[0], STDIN_FILENO);
+      ::dup2(out_[1], STDOUT_FILENO);
+      ::execv(QIRVO_QUERY_BINARY, const_cast<char* const*>(args.data()));
+      ::_exit(127);
+    }
+    ::close(in_[0]);
+    ::close(out_[1]);
+  }
+  ~Piped() {
+    if (in_[1] >= 0) ::close(in_[1]);
+    ::close(out_[0]);
+    if (pid_ > 0) ::kill(pid_, SIGKILL), ::waitpid(pid_, nullptr, 0);
+  }
+  void Write(const std::string& text) {
+    EXPECT_EQ(::write(in_[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  // What arrives within `ms`, up to `lines` line breaks.
+  std::string Read(size_t lines, int ms = 5000) {
+    std::string got;
+    pollfd ready{out_[0], POLLIN, 0};
+    while (std::count(got.begin(), got.end(), '\n') < static_cast<ptrdiff_t>(lines) &&
+           ::poll(&ready, 1, ms) == 1) {
+      char buf[4096];
+      const ssize_t n = ::read(out_[0], buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  void CloseInput() { ::close(std::exchange(in_[1], -1)); }
+  int Wait() {
+    int status = 0;
+    ::waitpid(std::exchange(pid_, -1), &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);  // killed: negative
+  }
+  pid_t Pid() const { return pid_; }
+
+ private:
+  int in_[2] = {-1, -1};
+  int out_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
+// A batch is a stream: each answer comes while the input is still open, a line too long to
+// be an input is answered without being kept, and Ctrl+C ends the input, not the line being
+// written.
+TEST(BatchProgram, AnswersAsTheLinesComeAndEndsCleanlyOnInterrupt) {
+  Piped locate({"locate", "-"});
+  locate.Write("10.0.0.1\n");
+  EXPECT_EQ(locate.Read(1), "局域网地址\n");
+  locate.Write(std::string(100000, '1') + "\n::1\n");
+  EXPECT_EQ(locate.Read(2), "错误,这一行超过64 KiB,没有查询！\n本机地址\n");
+  ::kill(locate.Pid(), SIGINT);
+  EXPECT_EQ(locate.Wait(), 130) << "an exit of its own, not death by the signal";
+  EXPECT_EQ(locate.Read(1, 100), "") << "nothing after the interrupt, and nothing cut";
 }
 
 TEST(OfflineUsage, SaysWhatIsWrongWithTheNewOptions) {

@@ -59,8 +59,7 @@ class QueryCli : public testing::Test {
   int Run(std::vector<std::string> args, std::optional<std::string> stdinText = "") {
     out_.str("");
     err_.str("");
-    return RunQueryCli(
-        args, [&] { return stdinText; }, out_, err_);
+    return RunQueryCli(args, InputOf(stdinText), out_, err_);
   }
   std::vector<std::string> Services(std::vector<std::string> rest) const {
     rest.insert(rest.begin(), {"--services", server_.Base()});
