@@ -18,7 +18,6 @@ namespace {
 constexpr size_t kLongestName = 253;
 constexpr size_t kLongestLabel = 63;
 constexpr int kTries = 2;  // c-ares doubles the wait on each try: t + 2t
-constexpr int kLongestChain = 16;
 
 bool IsLabelCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -101,7 +100,10 @@ bool SameName(std::string_view a, std::string_view b) {
 std::vector<std::string> ChainFrom(std::string_view name, const ares_addrinfo_cname* cnames) {
   std::vector<std::string> chain;
   std::string current(name);
-  for (int step = 0; step < kLongestChain; ++step) {
+  // As long as the answer's chain goes, and no longer: a loop in it ends the walk.
+  size_t links = 0;
+  for (const ares_addrinfo_cname* link = cnames; link; link = link->next) ++links;
+  for (size_t step = 0; step < links; ++step) {
     const ares_addrinfo_cname* link = cnames;
     while (link && !(link->alias && link->name && SameName(link->alias, current)))
       link = link->next;

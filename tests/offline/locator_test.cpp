@@ -107,6 +107,14 @@ TEST(Locator, AddsProvinceAndCityInChineseFromACityDatabase) {
   EXPECT_EQ(locator.Locate("202.96.128.86")->city, "");        // not in the file
 }
 
+// Some networks carry nothing but a flag (satellite providers, for one): that is known.
+TEST(Describe, ANetworkWithOnlyAFlagIsKnown) {
+  Location l;
+  l.flags = {"satellite-provider"};
+  EXPECT_TRUE(l.Known());
+  EXPECT_EQ(Describe(l), "卫星网络");
+}
+
 TEST(Locator, TellsWhichDatabasesItReadsAndHowOld) {
   const std::vector<DatabaseInfo> dbs = Locator({"", {CityDatabase()}}).Databases();
   ASSERT_EQ(dbs.size(), 2u);

@@ -22,7 +22,7 @@ using testing::ElementsAre;
 class ResolverTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dns_ = new test::Dnsmasq({
+    std::vector<std::string> records = {
         "--host-record=edge.test,93.184.216.34,2606:2800:220:1:248:1893:25c8:1946",
         "--host-record=two.test,192.0.2.1",
         "--host-record=two.test,192.0.2.2",
@@ -30,8 +30,13 @@ class ResolverTest : public testing::Test {
         "--cname=www.test,mid.test",
         "--cname=mid.test,edge.test",
         "--host-record=xn--fiqs8s.test,192.0.2.9",
+        "--host-record=c20.test,192.0.2.20",
         "--host-record=www.xn--fiqs8s.test,192.0.2.10",
-    });
+    };
+    for (int i = 1; i < 20; ++i)  // a chain longer than any limit of ours
+      records.push_back("--cname=c" + std::to_string(i) + ".test,c" + std::to_string(i + 1) +
+                        ".test");
+    dns_ = new test::Dnsmasq(records);
   }
   static void TearDownTestSuite() { delete dns_; }
 
@@ -62,6 +67,13 @@ TEST_F(ResolverTest, FollowsTheChainOfAliasesInOrder) {
   EXPECT_EQ(r.failure, ResolveFailure::kNone);
   EXPECT_THAT(r.cnames, ElementsAre("mid.test", "edge.test"));
   EXPECT_EQ(r.addresses.size(), 2u);
+}
+
+TEST_F(ResolverTest, FollowsALongChainToItsEnd) {
+  const Resolution r = Ask("c1.test");
+  ASSERT_EQ(r.cnames.size(), 19u);
+  EXPECT_EQ(r.cnames.back(), "c20.test");
+  EXPECT_THAT(r.addresses, ElementsAre(ResolvedAddress{"192.0.2.20", 4}));
 }
 
 TEST_F(ResolverTest, ANameThatDoesNotExist) {
