@@ -41,14 +41,16 @@ struct Run {
   bool joinedAfter;
 };
 
-// The whole run as one IPv6 address, less a colon that only separates it from a word before
-// ("ip:2001:db8::1") and the full stops of a sentence's end.
+// The whole run as one IPv6 address, less what only separates it from a word before
+// ("ip:2001:db8::1", "en0:2607:f140::1") and the full stops of a sentence's end.
 bool FindIpv6(const Run& run, std::vector<Span>& found) {
   std::string_view s = run.text;
   if (run.joinedAfter) return false;
-  if (run.joinedBefore) {
-    if (s.size() < 2 || s[0] != ':' || s[1] == ':') return false;
-    s.remove_prefix(1);
+  if (run.joinedBefore) {  // the word's own tail first, "0" of "eth0:2001:db8::1"
+    const size_t colon = s.find(':');
+    if (colon == std::string_view::npos || colon + 1 >= s.size() || s[colon + 1] == ':')
+      return false;
+    s.remove_prefix(colon + 1);
   }
   while (s.ends_with('.')) s.remove_suffix(1);
   const bool hasDigit = s.find_first_of("0123456789") != std::string_view::npos;
@@ -100,7 +102,19 @@ void FindInRun(const Run& run, std::vector<Span>& found) {
 
 }  // namespace
 
-std::vector<Span> FindAddresses(std::string_view text, bool joined) {
+std::string MaskGbkTrailBytes(std::string_view text) {
+  std::string masked(text);
+  for (size_t i = 0; i + 1 < masked.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(masked[i]);
+    const auto trail = static_cast<unsigned char>(masked[i + 1]);
+    if (lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F)
+      masked[++i] = static_cast<char>(0x80);
+  }
+  return masked;
+}
+
+std::vector<Span> FindAddresses(std::string_view text, bool joined, bool gbk) {
+  if (gbk) return FindAddresses(MaskGbkTrailBytes(text), joined, false);
   std::vector<Span> found;
   size_t i = 0;
   while (i < text.size()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,14 @@ struct Span {
 
 // Every address in `text` that stands on its own: not part of a longer number, word or
 // dotted name ("1.2.3.4.5", "v1.2.3.4", "a1.2.3.4" are not addresses; "1.2.3.4:80",
-// "[2001:db8::1]:443", "ip=1.2.3.4," and "来自1.2.3.4的" hold one). `joined` says the
-// text continues a word from before it, so its first characters are not a start.
-std::vector<Span> FindAddresses(std::string_view text, bool joined = false);
+// "[2001:db8::1]:443", "ip=1.2.3.4,", "eth0:2001:db8::1" and "来自1.2.3.4的" hold one).
+// `joined` says the text continues a word from before it, so its first characters are not
+// a start. With `gbk`, the text is read by GBK characters, whose second byte may be an ASCII
+// letter ("與" is C5 63) that belongs to the character, not to a word.
+std::vector<Span> FindAddresses(std::string_view text, bool joined = false, bool gbk = false);
+
+// `text` with the second byte of every GBK character made a byte that is no letter (0x80),
+// so that byte-wise rules see characters; the lead bytes are kept.
+std::string MaskGbkTrailBytes(std::string_view text);
 
 }  // namespace qirvo

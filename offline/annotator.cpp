@@ -29,15 +29,17 @@ const std::string& Annotator::Note(std::string_view address) {
 }
 
 void Annotator::Annotate(std::string_view text, std::string& out) {
+  const std::string masked = gbk_ ? MaskGbkTrailBytes(text) : std::string();
+  const std::string_view seen = gbk_ ? std::string_view(masked) : text;
   size_t copied = 0;
-  for (const Span& span : FindAddresses(text, joined_)) {
+  for (const Span& span : FindAddresses(seen, joined_)) {
     const size_t end = span.start + span.size;
     out.append(text.substr(copied, end - copied));
     out.append(Note(text.substr(span.start, span.size)));
     copied = end;
   }
   out.append(text.substr(copied));
-  if (!text.empty()) joined_ = JoinsWord(text.back());
+  if (!seen.empty()) joined_ = JoinsWord(seen.back());
 }
 
 void Annotator::Feed(std::string_view chunk, std::string& out) {
@@ -58,9 +60,12 @@ void Annotator::Feed(std::string_view chunk, std::string& out) {
   // An address is made of word characters only, so none straddles a cut after a character
   // that is not one. A word that fills the whole stretch holds no address that stands on
   // its own: it goes out whole, and what follows it joins the word.
+  // Read by GBK characters, a cut falls after a whole one: never between its two bytes.
+  const std::string masked = gbk_ ? MaskGbkTrailBytes(pending_) : std::string();
+  const std::string_view seen = gbk_ ? std::string_view(masked) : std::string_view(pending_);
   size_t cut = pending_.size() - 1;
-  for (size_t i = pending_.size(); i-- > 0;)
-    if (!JoinsWord(pending_[i])) {
+  for (size_t i = seen.size(); i-- > 0;)
+    if (!JoinsWord(seen[i]) && (!gbk_ || static_cast<unsigned char>(seen[i]) <= 0x80)) {
       cut = i;
       break;
     }

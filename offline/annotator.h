@@ -14,7 +14,9 @@ class Annotator {
   // What to write between the brackets for an address, exactly as found in the text.
   using Describer = std::function<std::string(std::string_view address)>;
 
-  explicit Annotator(Describer describe) : describe_(std::move(describe)) {}
+  // With `gbk`, the text is read by GBK characters (see FindAddresses).
+  explicit Annotator(Describer describe, bool gbk = false)
+      : describe_(std::move(describe)), gbk_(gbk) {}
 
   // Appends to `out` everything that can be written yet: whole lines, so an address is never
   // cut in two, or a long stretch without a line break.
@@ -27,6 +29,7 @@ class Annotator {
   const std::string& Note(std::string_view address);
 
   Describer describe_;
+  bool gbk_;
   std::string pending_;
   bool joined_ = false;  // what was written last ends inside a word
   std::unordered_map<std::string, std::string> notes_;

@@ -93,7 +93,8 @@ void PrintUsage(std::ostream& os) {
         "                      be repeated, files given first win\n"
         "  --from URL          db install: download from this mirror instead\n"
         "  --sha256 HEX        db install: refuse a download with another SHA-256\n"
-        "  --encoding gbk      annotate: write the notes in GBK rather than UTF-8\n"
+        "  --encoding gbk      annotate: the text is GBK: read it by GBK characters and\n"
+        "                      write the notes in GBK (default utf-8)\n"
         "  --json              one JSON object per lookup and line: command, input,\n"
         "                      answered, text (the window's exact text), and the parts\n"
         "  --jobs N            with -, run up to N network lookups at once (1-32, default 4)\n"
@@ -361,11 +362,13 @@ bool AnnotateFile(int fd, Annotator& annotator, std::ostream& out) {
 int RunAnnotate(const Options& o, std::ostream& out, std::ostream& err) {
   const std::unique_ptr<Locator> locator = OpenLocator(o, err);
   if (!locator) return kInputUnreadable;
-  Annotator annotator([&](std::string_view address) {
-    const std::optional<Location> where = locator->Locate(address);
-    const std::string note = where ? Describe(*where) : std::string(address);
-    return o.gbkNotes ? Utf8ToGbk(note) : note;
-  });
+  Annotator annotator(
+      [&](std::string_view address) {
+        const std::optional<Location> where = locator->Locate(address);
+        const std::string note = where ? Describe(*where) : std::string(address);
+        return o.gbkNotes ? Utf8ToGbk(note) : note;
+      },
+      o.gbkNotes);
   std::vector<std::string> files = o.inputs;
   if (files.empty()) files.emplace_back("-");
   int code = kAllAnswered;

@@ -19,13 +19,14 @@ struct ScanCase {
   const char* name;
   std::string text;
   std::vector<std::string> found;
+  bool gbk = false;  // read by GBK characters
 };
 
 class Scanning : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(Scanning, FindsTheAddressesThatStandOnTheirOwn) {
   std::vector<std::string> found;
-  for (const Span& s : FindAddresses(GetParam().text))
+  for (const Span& s : FindAddresses(GetParam().text, false, GetParam().gbk))
     found.push_back(GetParam().text.substr(s.start, s.size));
   EXPECT_THAT(found, ElementsAreArray(GetParam().found));
 }
@@ -54,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Scanning, testing::Values(
     ScanCase{"Utf8Around", "来自1.2.3.4的请求，地址2001:db8::1。", {"1.2.3.4", "2001:db8::1"}},
     ScanCase{"GbkAround", Gbk("来自1.2.3.4的请求"), {"1.2.3.4"}},
     ScanCase{"TabsAndQuotes", "\"8.8.4.4\"\t'9.9.9.9'", {"8.8.4.4", "9.9.9.9"}},
+    ScanCase{"AfterInterfaceName", "en0:2607:f140::1 eth0:2001:db8::1 eth0:1.2.3.4",
+             {"2607:f140::1", "2001:db8::1", "1.2.3.4"}},
+    ScanCase{"InterfaceNameNotAnAddress", "eth0::1 en0:ff", {}},
+    // 與 說 時 開 門 間: GBK characters whose second byte is an ASCII letter.
+    ScanCase{"GbkSecondByteLetter", Gbk("與1.2.3.4說2001:db8::5時") + "\n" + Gbk("開8.8.8.8門9.9.9.9間"),
+             {"1.2.3.4", "2001:db8::5", "8.8.8.8", "9.9.9.9"}, true},
+    ScanCase{"GbkReadAsBytes", Gbk("與1.2.3.4"), {}},  // as UTF-8 the "c" joins the number
     ScanCase{"Nothing", "", {}}),
     test::ByName());
 // clang-format on
@@ -136,6 +144,22 @@ TEST(Annotator, LinesLongerThanItHoldsNeverSplitAnAddress) {
       EXPECT_TRUE(out == c.expected)
           << "pieces of " << piece << ", ends " << out.substr(out.size() - 40);
     }
+}
+
+// Read by GBK characters, a long line is never cut between the two bytes of one: the piece
+// after it would start with a letter ("與" is C5 63) glued to the address.
+TEST(Annotator, GbkLinesLongerThanItHoldsAreCutBetweenCharacters) {
+  const std::string yu = Gbk("與");
+  std::string text = "x";
+  for (int i = 0; i < 32768; ++i) text += yu;  // the 64 KiB mark falls inside the last one
+  text += "1.2.3.4\n";
+  Recorder r;
+  Annotator annotator(r.Describer(), true);
+  std::string out;
+  for (size_t at = 0; at < text.size(); at += 4096)
+    annotator.Feed(std::string_view(text).substr(at, 4096), out);
+  annotator.Finish(out);
+  EXPECT_TRUE(out == text.substr(0, text.size() - 1) + " [at 1.2.3.4]\n") << out.substr(65530);
 }
 
 // Whatever the pieces the input arrives in, the output is the same.
