@@ -157,6 +157,7 @@ def offline_rows():
     a, b = statistics.median(ours), statistics.median(reference)
     rows = [("locate, 1 M addresses from stdin (median of 3)", f"{a:.2f} s",
              f"{b:.2f} s libloc in C", a / b, a / b <= 1.2, "<= 1.2")]
+    rows.extend(memory_rows(query, addresses, log))
     city = os.path.join(BUILD, "bench-city.xdb")
     subprocess.run([os.path.join(BENCH, "bench-write-city-file"), city], check=True)
     with_city = statistics.median(
@@ -182,6 +183,37 @@ def offline_rows():
         dns.wait()
     rows.append(("resolve, CNAME + A + AAAA, whole process (median of 20)", f"{a * 1000:.1f} ms",
                  f"{b * 1000:.1f} ms dig +short", a / b, a / b <= 1.2, "<= 1.2"))
+    return rows
+
+
+def stdin_peak_rss_kib(command, stdin_command):
+    """Peak RSS of `command` reading what `stdin_command` writes, through a pipe."""
+    feeder = subprocess.Popen(stdin_command, stdout=subprocess.PIPE)
+    out = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdin=feeder.stdout,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True).stderr
+    feeder.stdout.close()
+    feeder.wait()
+    return int(out.strip().splitlines()[-1])
+
+
+def memory_rows(query, addresses, log):
+    """Memory does not grow with the input: 1 M lines, a 1 GB line, a 100 MB log."""
+    bound = 64 * 1024  # mostly the IP location data, mapped: its pages count once touched
+    rows = []
+    for label, command, feed, most in (
+            ("locate --json, 1 M lines, peak RSS", [query, "--json", "locate", "-"],
+             ["cat", addresses], bound),
+            ("locate --json, one 1 GB line, peak RSS", [query, "--json", "locate", "-"],
+             ["sh", "-c", "head -c 1000000000 /dev/zero | tr '\\0' 1"], bound),
+            ("domain, 100 k lines, --jobs 8, services down, peak RSS",
+             [query, "--services", "http://127.0.0.1:1", "--jobs", "8", "domain", "-"],
+             ["head", "-n", "100000", addresses], bound),
+            # annotate keeps up to a million notes, one per distinct address
+            ("annotate, 100 MB log, 100 k addresses, peak RSS", [query, "annotate", "-"],
+             ["cat", log], 2 * bound)):
+        kib = stdin_peak_rss_kib(command, feed)
+        rows.append((label, f"{kib / 1024:.1f} MiB", f"{most / 1024:.0f} MiB", kib / most,
+                     kib <= most, "<= 1.0"))
     return rows
 
 
