@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "offline/country_names.h"
 #include "tests/support/by_name.h"
@@ -18,17 +19,20 @@ using test::PrintTo;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-// The test's own city database, written by the MaxMind writer.
+// The test's own city database, written by the MaxMind writer once, and removed when the
+// program ends, whatever the tests' outcome.
 std::string CityDatabase() {
-  static const std::string path = [] {
-    const std::string file =
-        testing::TempDir() + "qirvo-city-" + std::to_string(::getpid()) + ".mmdb";
-    const auto [code, printed] =
-        test::RunCommand(std::string(QIRVO_SOURCE_DIR) + "/tests/offline/write-city-db.pl " + file);
-    EXPECT_EQ(code, 0) << printed;
-    return file;
-  }();
-  return path;
+  struct Written {
+    std::string path = testing::TempDir() + "qirvo-city-" + std::to_string(::getpid()) + ".mmdb";
+    Written() {
+      const auto [code, printed] = test::RunCommand(std::string(QIRVO_SOURCE_DIR) +
+                                                    "/tests/offline/write-city-db.pl " + path);
+      EXPECT_EQ(code, 0) << printed;
+    }
+    ~Written() { ::unlink(path.c_str()); }
+  };
+  static const Written file;
+  return file.path;
 }
 
 struct PlaceCase {
@@ -113,6 +117,23 @@ TEST(Describe, ANetworkWithOnlyAFlagIsKnown) {
   l.flags = {"satellite-provider"};
   EXPECT_TRUE(l.Known());
   EXPECT_EQ(Describe(l), "卫星网络");
+}
+
+// A record the library cannot decode is the file's fault, said for the address, never a
+// quiet "no city".
+TEST(Locator, ACorruptRecordIsAnErrorNamingTheFile) {
+  std::ifstream in(CityDatabase(), std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const size_t data = bytes.find(std::string(16, '\0')) + 16;  // the data section's start
+  ASSERT_LT(data, bytes.size());
+  bytes[data] = '\xff';
+  const std::string broken =
+      testing::TempDir() + "qirvo-broken-" + std::to_string(::getpid()) + ".mmdb";
+  std::ofstream(broken, std::ios::binary) << bytes;
+  const Location l = *Locator({"", {broken}}).Locate("8.8.8.8");
+  ::unlink(broken.c_str());
+  EXPECT_THAT(l.error, HasSubstr(broken));
+  EXPECT_EQ(l.city, "");
 }
 
 TEST(Locator, TellsWhichDatabasesItReadsAndHowOld) {
