@@ -39,11 +39,11 @@ Text FetchLocationPage(const Text& input, Network& net, const Services& services
 Outcome LookupDomain(const Text& domain, Network& net, const Services& services) {
   const Texts& t = T();
   if (domain.empty()) return Outcome::Message(t.emptyDomain);
-  // A name in Chinese goes out as a browser sends it (IDNA); the answer names it as typed.
+  // A name in Chinese goes out as a browser sends it (IDNA), anything else as typed; the
+  // answer names it as typed.
   const std::optional<std::string> ascii = ToAsciiName(GbkToUtf8(domain));
-  if (!ascii) return Outcome::Message(t.invalidDomain);
   if (!net.IsOnline()) return Outcome::Message(OfflineMessage());
-  const Text page = FetchLocationPage(Utf8ToGbk(*ascii), net, services);
+  const Text page = FetchLocationPage(ascii ? Utf8ToGbk(*ascii) : domain, net, services);
   const Text ip = ExtractBetween(page, t.ipLeft, t.ipRight);
   if (ip.empty()) return Outcome::Message(t.invalidDomain);
   if (Find(page, t.errorPage, false) != -1) return Outcome::Message(t.invalidDomain);

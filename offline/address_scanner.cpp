@@ -39,7 +39,28 @@ struct Run {
   size_t start;
   bool joinedBefore;
   bool joinedAfter;
+  std::string_view after;  // the text after the run
 };
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(char c) { return IsDigit(c) || (ClassOf(c) & (kHexLetter | kWord)) != 0; }
+
+// Package versions hold dotted quads: "1.3.239.0-1", "8:6.9.11.60+dfsg-1", "2.0.1.1~rc1".
+// A quad after an epoch ("8:") or before a revision ("-1", not "-1.2.3.4", a range), a
+// "+word" or a "~word" is such a version, not an address.
+bool IsVersion(const Run& run, size_t p, size_t end) {
+  const std::string_view s = run.text;
+  if (p > 0 && !run.joinedBefore && s[p - 1] == ':' &&
+      s.substr(0, p - 1).find_first_not_of("0123456789") == std::string_view::npos)
+    return true;  // the run is "EPOCH:QUAD"
+  if (end != s.size() || run.after.size() < 2) return false;
+  const char mark = run.after[0];
+  const std::string_view rest = run.after.substr(1);
+  if (mark == '+' || mark == '~') return IsAlnum(rest[0]);
+  if (mark != '-' || !IsDigit(rest[0])) return false;
+  const size_t digits = rest.find_first_not_of("0123456789");
+  return digits == std::string_view::npos || rest[digits] != '.';
+}
 
 // The whole run as one IPv6 address, less what only separates it from a word before
 // ("ip:2001:db8::1", "en0:2607:f140::1") and the full stops of a sentence's end.
@@ -89,7 +110,7 @@ void FindIpv4(const Run& run, std::vector<Span>& found) {
     const bool start = p == 0 ? !run.joinedBefore : s[p - 1] == ':';
     if (!start) continue;
     if (const size_t size = Ipv4At(run, p)) {
-      found.push_back({run.start + p, size});
+      if (!IsVersion(run, p, p + size)) found.push_back({run.start + p, size});
       p += size;
     }
   }
@@ -124,7 +145,7 @@ std::vector<Span> FindAddresses(std::string_view text, bool joined, bool gbk) {
     while (i < text.size() && (ClassOf(text[i]) & kAddressCharacter)) ++i;
     const bool before = start == 0 ? joined : (ClassOf(text[start - 1]) & kWord) != 0;
     const bool after = i < text.size() && (ClassOf(text[i]) & kWord) != 0;
-    FindInRun({text.substr(start, i - start), start, before, after}, found);
+    FindInRun({text.substr(start, i - start), start, before, after, text.substr(i)}, found);
   }
   return found;
 }
