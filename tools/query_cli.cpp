@@ -184,32 +184,46 @@ std::optional<std::string> ValueOf(std::string_view name, const std::vector<std:
   return std::nullopt;
 }
 
-// Returns the index of the first argument after the options.
-size_t ParseOptions(const std::vector<std::string>& args, Options& o) {
-  size_t i = 0;
-  for (; i < args.size() && args[i].starts_with("--"); ++i) {
-    if (args[i] == "--json") {
-      o.json = true;
-    } else if (auto url = ValueOf("--services", args, i)) {
-      o.services = CheckServices(*url);
-    } else if (auto server = ValueOf("--dns", args, i)) {
-      o.dns = CheckDns(*server);
-    } else if (auto file = ValueOf("--db", args, i)) {
-      if (file->empty()) throw Usage{"--db needs a file"};
-      o.placeDatabases.push_back(*file);
-    } else if (auto mirror = ValueOf("--from", args, i)) {
-      o.from = CheckServices(*mirror, "--from");
-    } else if (auto hash = ValueOf("--sha256", args, i)) {
-      o.sha256 = CheckSha256(*hash);
-    } else if (auto encoding = ValueOf("--encoding", args, i)) {
-      o.gbkNotes = CheckEncoding(*encoding);
-    } else if (auto jobs = ValueOf("--jobs", args, i)) {
-      o.jobs = CheckJobs(*jobs);
+// One option at args[i]; advances `i` past its value.
+void ParseOption(const std::vector<std::string>& args, size_t& i, Options& o) {
+  if (args[i] == "--json") {
+    o.json = true;
+  } else if (args[i] == "--info") {
+    o.info = true;
+  } else if (auto url = ValueOf("--services", args, i)) {
+    o.services = CheckServices(*url);
+  } else if (auto server = ValueOf("--dns", args, i)) {
+    o.dns = CheckDns(*server);
+  } else if (auto file = ValueOf("--db", args, i)) {
+    if (file->empty()) throw Usage{"--db needs a file"};
+    o.placeDatabases.push_back(*file);
+  } else if (auto mirror = ValueOf("--from", args, i)) {
+    o.from = CheckServices(*mirror, "--from");
+  } else if (auto hash = ValueOf("--sha256", args, i)) {
+    o.sha256 = CheckSha256(*hash);
+  } else if (auto encoding = ValueOf("--encoding", args, i)) {
+    o.gbkNotes = CheckEncoding(*encoding);
+  } else if (auto jobs = ValueOf("--jobs", args, i)) {
+    o.jobs = CheckJobs(*jobs);
+  } else {
+    throw Usage{"unknown option '" + args[i] + "'"};
+  }
+}
+
+// Options go anywhere, before the command or after it, as users type them; "--" ends them.
+std::vector<std::string> ParseOptions(const std::vector<std::string>& args, Options& o) {
+  std::vector<std::string> rest;
+  bool options = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (options && args[i] == "--") {
+      options = false;
+    } else if (options && args[i].starts_with("--")) {
+      ParseOption(args, i, o);
     } else {
-      throw Usage{"unknown option '" + args[i] + "'"};
+      rest.push_back(args[i]);
     }
   }
-  return i;
+  return rest;
 }
 
 Options CheckDatabaseCommand(Options o) {
@@ -223,18 +237,19 @@ Options CheckDatabaseCommand(Options o) {
 
 Options Parse(const std::vector<std::string>& args) {
   Options o;
-  size_t i = ParseOptions(args, o);
-  if (i == args.size()) throw Usage{"no command given"};
-  o.command = FindCommand(args[i]);
-  if (!o.command) throw Usage{"unknown command '" + args[i] + "'"};
-  o.inputs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+  const std::vector<std::string> rest = ParseOptions(args, o);
+  if (rest.empty()) throw Usage{"no command given"};
+  o.command = FindCommand(rest[0]);
+  if (!o.command) throw Usage{"unknown command '" + rest[0] + "'"};
+  if (o.info && o.command->kind != Kind::kLocate) throw Usage{"--info goes with locate only"};
+  o.inputs.assign(rest.begin() + 1, rest.end());
   if (o.command->kind == Kind::kAnnotate) {
     if (o.json) throw Usage{"annotate writes the text itself; --json does not apply"};
     return o;
   }
   if (o.command->kind == Kind::kDatabase) return CheckDatabaseCommand(std::move(o));
   if (o.inputs.size() > (o.command->argument.empty() ? 0 : 1)) throw Usage{"too many arguments"};
-  o.info = o.command->kind == Kind::kLocate && o.inputs == std::vector<std::string>{"--info"};
+  if (o.info && !o.inputs.empty()) throw Usage{"too many arguments"};
   o.batch = o.inputs.size() == 1 && o.inputs[0] == "-";
   if (o.inputs.empty()) o.inputs.emplace_back();
   return o;
@@ -486,15 +501,14 @@ int RunQueryCli(const std::vector<std::string>& args, const ReadInput& readInput
     return kAllAnswered;
   }
   if (!args.empty() && args[0] == "--version") {
-    out << "qirvo-query 1.0\n";
+    out << "qirvo-query " << QIRVO_VERSION << "\n";
     return kAllAnswered;
   }
   Options options;
   try {
     options = Parse(args);
   } catch (const Usage& usage) {
-    err << "qirvo-query: " << usage.complaint << "\n";
-    PrintUsage(err);
+    err << "qirvo-query: " << usage.complaint << "\nTry 'qirvo-query --help'.\n";
     return kUsageError;
   }
   if (!options.batch) {

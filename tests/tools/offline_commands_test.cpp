@@ -25,6 +25,7 @@
 namespace qirvo {
 namespace {
 
+using testing::Eq;
 using testing::HasSubstr;
 using testing::StartsWith;
 using Json = nlohmann::json;
@@ -392,7 +393,7 @@ TEST(OfflineUsage, SaysWhatIsWrongWithTheNewOptions) {
   for (const auto& c : cases) {
     std::ostringstream out, err;
     EXPECT_EQ(RunQueryCli(c.args, {}, out, err), 2) << c.complaint;
-    EXPECT_THAT(err.str(), StartsWith("qirvo-query: " + c.complaint + "\nusage: "));
+    EXPECT_THAT(err.str(), Eq("qirvo-query: " + c.complaint + "\nTry 'qirvo-query --help'.\n"));
   }
 }
 

@@ -24,6 +24,7 @@ namespace {
 
 using test::PrintTo;
 
+using testing::Eq;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -137,9 +138,10 @@ struct UsageCase {
 
 class UsageErrors : public QueryCli, public testing::WithParamInterface<UsageCase> {};
 
-TEST_P(UsageErrors, SayWhatIsWrongThenTheUsage) {
+TEST_P(UsageErrors, SayWhatIsWrongInOneLineAndWhereToLook) {
   EXPECT_EQ(Run(GetParam().args), 2);
-  EXPECT_THAT(err_.str(), StartsWith("qirvo-query: " + GetParam().complaint + "\nusage: "));
+  EXPECT_THAT(err_.str(),
+              Eq("qirvo-query: " + GetParam().complaint + "\nTry 'qirvo-query --help'.\n"));
   EXPECT_EQ(out_.str(), "");
 }
 
@@ -162,9 +164,21 @@ INSTANTIATE_TEST_SUITE_P(
                               "--jobs needs a number from 1 to 32, got '33'"},
                     UsageCase{"JobsNotANumber", {"--jobs", "4x", "ip", "-"},
                               "--jobs needs a number from 1 to 32, got '4x'"},
-                    UsageCase{"TooMany", {"ip", "1.2.3.4", "5.6.7.8"}, "too many arguments"}),
+                    UsageCase{"TooMany", {"ip", "1.2.3.4", "5.6.7.8"}, "too many arguments"},
+                    UsageCase{"OptionAfterTheEnd", {"ip", "--", "1.2.3.4", "--json"},
+                              "too many arguments"},
+                    UsageCase{"InfoElsewhere", {"ip", "--info"}, "--info goes with locate only"}),
     test::ByName());
 // clang-format on
+
+// As users type them: options after the command too; "--" lets an input start with "--".
+TEST_F(QueryCli, OptionsMayFollowTheCommand) {
+  EXPECT_EQ(Run({"locate", "10.1.2.3", "--json"}), 0);
+  EXPECT_THAT(out_.str(), StartsWith("{\"command\":\"locate\",\"input\":\"10.1.2.3\""));
+  EXPECT_EQ(Run({"locate", "--", "--json"}), 1);
+  EXPECT_EQ(out_.str(), "错误,不是有效的IP地址！\n");
+  EXPECT_EQ(Run({"locate", "--info"}), 0);
+}
 
 TEST_F(QueryCli, HelpPrintsTheUsageAndSucceeds) {
   EXPECT_EQ(Run({"--help"}), 0);
