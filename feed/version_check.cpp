@@ -36,11 +36,13 @@ Outcome VersionStatus(const Text& info, const Services& services) {
   // A file without a version number in it (an error page, say) is a failed check, not
   // news of a version called "".
   if (info.empty() || latest.empty())
-    return Outcome::Message(Concat(StatusHead(services), t.failed));
+    return Outcome::Message(Concat(StatusHead(services), t.failed),
+                            info.empty() ? Reason::kUnreachable : Reason::kBadPage);
   const bool newest = Equal(latest, kRunningVersion);
   return {Concat(StatusHead(services), latest, newest ? t.current : t.outdated),
           true,
-          {{"running", Text(kRunningVersion)}, {"latest", latest}, {"newest", newest}}};
+          {{"running", Text(kRunningVersion)}, {"latest", latest}, {"newest", newest}},
+          Reason::kNone};
 }
 
 Outcome CheckVersion(Network& net, const Services& services) {

@@ -21,13 +21,13 @@ const Texts& T() { return Once<Texts>(); }
 
 Outcome LookupQqFortune(const Text& number, Network& net, const Services& services) {
   const Texts& t = T();
-  if (number.empty()) return Outcome::Message(t.empty);
-  if (Length(number) < 5) return Outcome::Message(t.tooShort);
-  if (Length(number) > 11) return Outcome::Message(t.tooLong);
+  if (number.empty()) return Outcome::Message(t.empty, Reason::kEmptyInput);
+  if (Length(number) < 5) return Outcome::Message(t.tooShort, Reason::kInvalidInput);
+  if (Length(number) > 11) return Outcome::Message(t.tooLong, Reason::kInvalidInput);
 
   const Text page = FetchText(net, QueryUrl(services.fortune, "/msn.asp?qq=", number));
   // Nothing fetched is a failed query; a page without the markers still gets the frame.
-  if (page.empty()) return Outcome::Message(RetryMessage());
+  if (page.empty()) return Outcome::Message(RetryMessage(), Reason::kUnreachable);
   const Text verdict =
       ExtractBetween(page, "<p><span class=\"bred\">", "</span><span class=\"bblue\">");
   const Text rating = ExtractBetween(page, "]</span><span class=\"bblue\">", "</span></p>");
@@ -36,7 +36,8 @@ Outcome LookupQqFortune(const Text& number, Network& net, const Services& servic
   const Text explanation = ExtractBetween(page, marker, "</p>");
   return {Concat(verdict, " ", rating, t.bang, explanation),
           true,
-          {{"verdict", verdict}, {"rating", rating}, {"explanation", explanation}}};
+          {{"verdict", verdict}, {"rating", rating}, {"explanation", explanation}},
+          Reason::kNone};
 }
 
 }  // namespace qirvo

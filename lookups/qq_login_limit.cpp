@@ -22,20 +22,20 @@ const Texts& T() { return Once<Texts>(); }
 
 Outcome CheckQqLoginLimit(const Text& account, Network& net, const Services& services) {
   const Texts& t = T();
-  if (account.empty()) return Outcome::Message(t.empty);
-  if (!net.IsOnline()) return Outcome::Message(OfflineMessage());
+  if (account.empty()) return Outcome::Message(t.empty, Reason::kEmptyInput);
+  if (!net.IsOnline()) return Outcome::Message(OfflineMessage(), Reason::kOffline);
   const Text page = FetchText(
       net, QueryUrl(services.loginLimit, "/cn2/login_limit/limit_detail_v2?account=", account));
-  if (page.empty()) return Outcome::Message(RetryMessage());
+  if (page.empty()) return Outcome::Message(RetryMessage(), Reason::kUnreachable);
   // GB18030 holds every character and writes the GB2312 ones with GB2312's bytes, so a
   // stray "©" in a footer cannot hide the phrases and turn into a false "barred".
   const Text converted = BytesToText(ConvertCharset(page, "UTF-8", "GB18030"));
-  if (converted.empty()) return Outcome::Message(RetryMessage());
+  if (converted.empty()) return Outcome::Message(RetryMessage(), Reason::kBadPage);
   if (Find(converted, t.canLogIn, false) != -1)
-    return {t.canLogInMessage, true, {{"status", Text("normal")}}};
+    return {t.canLogInMessage, true, {{"status", Text("normal")}}, Reason::kNone};
   if (Find(converted, t.askAgain, false) != -1)
-    return {t.noSuchAccount, false, {{"status", Text("unknown-account")}}};
-  return {t.barred, true, {{"status", Text("barred")}}};
+    return {t.noSuchAccount, false, {{"status", Text("unknown-account")}}, Reason::kNotFound};
+  return {t.barred, true, {{"status", Text("barred")}}, Reason::kNone};
 }
 
 }  // namespace qirvo

@@ -44,7 +44,7 @@ Outcome OfflineAnswers::Domain(const Text& domain) const {
     case ResolveFailure::kRefused:
     case ResolveFailure::kServerFailed:
     case ResolveFailure::kFailed:
-      return Outcome::Message(Utf8ToGbk(FailureMessage(r.failure)));
+      return Outcome::Message(Utf8ToGbk(FailureMessage(r.failure)), Reason::kUnreachable);
   }
   if (r.addresses.empty()) return IpPageMessage(IpPageProblem::kUnresolvable);
   const std::string& ip = r.addresses.front().ip;  // the page names one address
@@ -58,7 +58,9 @@ Outcome OfflineAnswers::Ip(const Text& address) const {
   return IpAnswer(address, PlaceOf(text));
 }
 
-Outcome OfflineAnswers::NeedsNetwork() { return Outcome::Message(Utf8ToGbk(kNeedsNetwork)); }
+Outcome OfflineAnswers::NeedsNetwork() {
+  return Outcome::Message(Utf8ToGbk(kNeedsNetwork), Reason::kOffline);
+}
 
 Text OfflineAnswers::Status() { return Concat(Gbk(kProductName), Gbk(kOfflineStatus)); }
 

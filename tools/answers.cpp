@@ -68,13 +68,43 @@ Answer AnswerOf(const Outcome& outcome) {
       fields[name] = GbkToUtf8(std::get<Text>(value));
   }
   const std::string text = GbkToUtf8(outcome.text);
-  return {outcome.answered, WithoutCarriageReturns(text),
-          Json{{"text", text}, {"fields", std::move(fields)}}, outcome.text == OfflineMessage(),
-          ""};
+  const bool unreachable =
+      outcome.reason == Reason::kOffline || outcome.reason == Reason::kUnreachable;
+  Answer answer{outcome.answered,
+                WithoutCarriageReturns(text),
+                Json{{"text", text}, {"fields", std::move(fields)}},
+                unreachable,
+                "",
+                {}};
+  answer.reason = ReasonName(outcome.reason);
+  return answer;
 }
 
+namespace {
+
+std::string_view ReasonOf(ResolveFailure failure) {
+  switch (failure) {
+    case ResolveFailure::kNone:
+      return "";
+    case ResolveFailure::kInvalidName:
+      return ReasonName(Reason::kInvalidInput);
+    case ResolveFailure::kNoSuchName:
+    case ResolveFailure::kNoAddress:
+      return ReasonName(Reason::kNotFound);
+    case ResolveFailure::kNoAnswer:
+    case ResolveFailure::kRefused:
+    case ResolveFailure::kServerFailed:
+    case ResolveFailure::kFailed:
+      break;
+  }
+  return ReasonName(Reason::kUnreachable);
+}
+
+}  // namespace
+
 Answer AnswerOf(const Resolution& r, const Locator* locator, bool json) {
-  Answer answer{r.failure == ResolveFailure::kNone, "", Json::object(), false, ""};
+  Answer answer{r.failure == ResolveFailure::kNone, "", Json::object(), false, "", {}};
+  answer.reason = ReasonOf(r.failure);
   std::string chain = r.name;
   for (const std::string& alias : r.cnames) chain.append(" → ").append(alias);
   Json addresses = Json::array();
@@ -101,7 +131,9 @@ Answer Locate(const Locator& locator, std::string_view input, bool json) {
   const std::optional<Location> where = locator.Locate(input);
   if (!where) {
     const std::string text(NotAnAddressMessage());
-    if (!json) return {false, text, {}, false, ""};
+    Answer answer{false, text, {}, false, "", {}};
+    answer.reason = ReasonName(Reason::kInvalidInput);
+    if (!json) return answer;
     Json parts = {{"text", text},
                   {"ip", nullptr},
                   {"kind", nullptr},
@@ -113,7 +145,8 @@ Answer Locate(const Locator& locator, std::string_view input, bool json) {
                   {"as", nullptr},
                   {"flags", Json::array()},
                   {"sources", Json::object()}};
-    return {false, text, std::move(parts), false, ""};
+    answer.json = std::move(parts);
+    return answer;
   }
   // A damaged file is said to be damaged, never taken for "not known".
   const bool damaged = !where->error.empty();
@@ -121,7 +154,8 @@ Answer Locate(const Locator& locator, std::string_view input, bool json) {
   std::string text = damaged ? std::string(DamagedDataMessage())
                      : known ? Describe(*where)
                              : std::string(UnknownAddressMessage());
-  Answer answer{known, text, {}, false, where->error};
+  Answer answer{known, text, {}, false, where->error, {}};
+  answer.reason = damaged ? "damaged-data" : known ? "" : ReasonName(Reason::kNotFound);
   if (!json) return answer;
   answer.json = {{"text", text}};
   Json parts = LocationJson(*where);
@@ -130,7 +164,10 @@ Answer Locate(const Locator& locator, std::string_view input, bool json) {
 }
 
 std::string JsonLine(std::string_view command, std::string_view input, const Answer& answer) {
-  Json line = {{"command", command}, {"input", input}, {"answered", answer.answered}};
+  Json line = {{"command", command},
+               {"input", input},
+               {"answered", answer.answered},
+               {"reason", answer.reason.empty() ? Json(nullptr) : Json(answer.reason)}};
   for (const auto& [key, value] : answer.json.items()) line[key] = value;
   // Input that is not UTF-8 is shown with U+FFFD rather than refused.
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

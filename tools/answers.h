@@ -19,6 +19,7 @@ struct Answer {
   nlohmann::ordered_json json;  // the members after "command", "input" and "answered"
   bool unreachable = false;     // the services did not answer
   std::string problem;          // for stderr: a file that failed on this input
+  std::string_view reason;      // why there is no answer: "not-found", …; empty when answered
 };
 
 // The window's text of an online lookup, and its fields.

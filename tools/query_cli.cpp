@@ -264,8 +264,11 @@ using NextLine = std::function<std::optional<BatchLine>()>;
 Answer TooLong(bool json) {
   const std::string text =
       "错误,这一行超过" + std::to_string(kLongestLine >> 10) + " KiB,没有查询！";
-  return {false, text, json ? nlohmann::ordered_json{{"text", text}} : nlohmann::ordered_json{},
-          false, ""};
+  Answer answer{
+      false, text, json ? nlohmann::ordered_json{{"text", text}} : nlohmann::ordered_json{},
+      false, "",   {}};
+  answer.reason = ReasonName(Reason::kInvalidInput);
+  return answer;
 }
 
 // Prints every answer in input order; returns the exit code.
@@ -345,7 +348,11 @@ int RunLocate(const Options& o, const NextLine& inputs, std::ostream& out, std::
   const std::unique_ptr<Locator> locator = OpenLocator(o, err);
   if (!locator) return kInputUnreadable;
   if (o.info) {
-    PrintDatabases(*locator, out);
+    if (o.json) {
+      out << DatabasesJson(*locator) << '\n';
+    } else {
+      PrintDatabases(*locator, out);
+    }
     return kAllAnswered;
   }
   return PrintAll(

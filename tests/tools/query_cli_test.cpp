@@ -102,11 +102,31 @@ TEST_F(QueryCli, VersionPrintsTheStatusLine) {
   EXPECT_EQ(Run({"--services", "http://127.0.0.1:1", "version"}), 1);  // nothing fetched
 }
 
+// Every lookup, the fortune's too (which makes no online check and says "try again"), names
+// the services that did not answer, and --json says why there is no answer.
 TEST_F(QueryCli, ServicesThatDoNotAnswerAreNamedOnStderr) {
-  EXPECT_EQ(Run({"--services", "http://127.0.0.1:1", "ip", "8.8.8.8"}), 1);
-  EXPECT_EQ(out_.str(), "错误,请检查你的网络设置！\n");  // the window's text, as ever
-  EXPECT_EQ(err_.str(),
-            "qirvo-query: no answer from http://127.0.0.1:1 (is the service running?)\n");
+  const struct {
+    std::vector<std::string> lookup;
+    const char* text;
+    const char* reason;
+  } cases[] = {{{"ip", "8.8.8.8"}, "错误,请检查你的网络设置！", "offline"},
+               {{"freeze", "10001"}, "错误,请检查你的网络设置！", "offline"},
+               {{"fortune", "12345"}, "错误,请重新查询！", "unreachable"},
+               {{"version"}, nullptr, "unreachable"}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--services", "http://127.0.0.1:1"};
+    args.insert(args.end(), c.lookup.begin(), c.lookup.end());
+    EXPECT_EQ(Run(args), 1) << c.lookup[0];
+    if (c.text) {
+      EXPECT_EQ(out_.str(), std::string(c.text) + "\n");  // the window's text
+    }
+    EXPECT_EQ(err_.str(),
+              "qirvo-query: no answer from http://127.0.0.1:1 (is the service running?)\n")
+        << c.lookup[0];
+    args.insert(args.begin(), "--json");
+    Run(args);
+    EXPECT_EQ(nlohmann::json::parse(out_.str())["reason"], c.reason) << c.lookup[0];
+  }
   EXPECT_EQ(Run(Services({"ip", "8.8.8.8"})), 0);
   EXPECT_EQ(err_.str(), "");
 }
