@@ -114,6 +114,20 @@ def batch_rows(slow, names_path):
     ]
 
 
+def emulator_jobs_row(site):
+    """300 lookups against qirvo-services: more jobs must not wait on the stand-in."""
+    accounts = os.path.join(BUILD, "bench-accounts.txt")
+    with open(accounts, "w") as f:
+        f.writelines(f"{10000 + i}\n" for i in range(300))
+    query = [os.path.join(TOOLS, "qirvo-query"), "--services", site]
+    four = statistics.median(batch_time(query + ["--jobs", "4", "freeze", "-"], accounts)
+                             for _ in range(3))
+    many = max(statistics.median(batch_time(query + ["--jobs", str(jobs), "freeze", "-"], accounts)
+                                 for _ in range(3)) for jobs in (8, 16, 32))
+    return ("300 lookups vs qirvo-services, slowest of --jobs 8/16/32", f"{many:.2f} s",
+            f"{four:.2f} s --jobs 4", many / four, many / four <= 1.5, "<= 1.5")
+
+
 def write_offline_inputs():
     """1 M random IPv4 addresses, and a 100 MB access log of 1 M lines with 100 k addresses."""
     rng = random.Random(7)
@@ -349,6 +363,7 @@ def main():
         with open(names, "w") as f:
             f.writelines(f"host{i}.example\n" for i in range(1000))
         rows.extend(batch_rows(slow, names))
+        rows.append(emulator_jobs_row(site))
         rows.extend(offline_rows())
 
         out = subprocess.run([os.path.join(BENCH, "responsiveness"), site, slow],

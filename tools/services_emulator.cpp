@@ -2,6 +2,7 @@
 #include "tools/services_emulator.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <QFile>
 #include <map>
@@ -97,6 +98,10 @@ struct ServicesEmulator::Impl {
 
 ServicesEmulator::ServicesEmulator(int port) : impl_(std::make_unique<Impl>()) {
   httplib::Server& s = impl_->server;
+  // Each of a client's threads keeps two connections alive (the online check's and the
+  // page's), and each connection holds one of the server's threads until it closes: with the
+  // library's 8, a batch of --jobs 8 waited for idle connections to time out.
+  s.new_task_queue = [] { return new httplib::ThreadPool(2 * 32 + 16); };
   s.Get("/", [](const auto&, auto& res) {
     res.set_content("<html><body>Qirvo services emulator</body></html>", "text/html");
   });
@@ -122,13 +127,19 @@ ServicesEmulator::ServicesEmulator(int port) : impl_(std::make_unique<Impl>()) {
 
   // cpp-httplib's default SO_REUSEPORT lets a second server share a port that is in use;
   // SO_REUSEADDR alone still allows a quick restart but refuses a port someone holds.
-  s.set_socket_options([](socket_t sock) {
+  int listening = -1;
+  s.set_socket_options([&listening](socket_t sock) {
     const int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = sock;
   });
   impl_->port =
       port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", port) ? port : -1);
   if (impl_->port < 0) return;
+  // The library listens with a backlog of 5: a burst of connections from a batch overflows
+  // it, and each one dropped is retried by the client's kernel a second later. Listening
+  // again on the same socket only lengthens the queue.
+  ::listen(listening, SOMAXCONN);
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
   while (!impl_->server.is_running()) std::this_thread::yield();
 }
