@@ -251,6 +251,7 @@ TEST_F(ResolveCommand, JsonGivesTheNameAliasesAndAddressesWithLocations) {
   EXPECT_EQ(Json::parse(out_.str()), (Json{{"command", "resolve"},
                                            {"input", "missing.test"},
                                            {"answered", false},
+                                           {"reason", "not-found"},
                                            {"text", "错误,该域名不存在！"},
                                            {"name", "missing.test"},
                                            {"cnames", Json::array()},
