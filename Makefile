@@ -71,8 +71,12 @@ release: deps-all
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-package: release
-	cd build/release && cpack -G DEB
+# The package holds the programs alone: the optimised tree without tests or benchmarks.
+package:
+	scripts/install-deps package
+	cmake --preset app
+	cmake --build --preset app -j $(JOBS)
+	cd build/app && cpack -G DEB
 
 bench: release
 	bench/run_benchmarks.py build/release
