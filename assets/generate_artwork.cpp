@@ -163,7 +163,8 @@ QImage LogoGlyph() {
   }
   p.setPen(QPen(Qt::white, 2.2));
   p.drawRoundedRect(tube, 15, 15);
-  p.drawArc(QRectF(-15, -34, 30, 14), 0, -180 * 16);
+  // The rim sits where the straight sides begin, so its ends meet the body.
+  p.drawArc(QRectF(-15, -26, 30, 14), 0, -180 * 16);
   return img;
 }
 
