@@ -46,6 +46,7 @@ while read -r exec_line; do
 done < <(grep '^Exec=' "$work/root/usr/share/applications/$id.desktop")
 "$work/root/usr/bin/qirvo-query" --help >/dev/null || fail "qirvo-query does not run"
 # Debian's own judgement: no error and no warning (information and pedantic notes aside).
-findings=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+# lintian leaves its own temporary files behind: keep them in the work folder.
+findings=$(TMPDIR="$work" lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
 [ -z "$findings" ] || fail "lintian: $findings"
 echo "package $(basename "$deb") checked"
