@@ -52,73 +52,101 @@ class LineReader {
 // and hands each item and its answer to `print`, in order, on one thread. At most 4 x `jobs`
 // items are held at once.
 template <typename In, typename Out>
-void RunInOrder(const std::function<std::optional<In>()>& next, int jobs,
-                const std::function<Out(const In&)>& answer,
-                const std::function<void(const In&, const Out&)>& print) {
-  if (jobs <= 1) {
-    while (std::optional<In> item = next()) print(*item, answer(*item));
-    return;
+class OrderedRun {
+ public:
+  using Next = std::function<std::optional<In>()>;
+  using Answer = std::function<Out(const In&)>;
+  using Print = std::function<void(const In&, const Out&)>;
+
+  OrderedRun(int jobs, Answer answer, Print print)
+      : jobs_(jobs), answer_(std::move(answer)), print_(std::move(print)) {}
+
+  void Run(const Next& next) {
+    if (jobs_ <= 1) {
+      while (std::optional<In> item = next()) print_(*item, answer_(*item));
+      return;
+    }
+    std::vector<std::jthread> threads;
+    threads.reserve(static_cast<size_t>(jobs_) + 1);
+    for (int t = 0; t < jobs_; ++t) threads.emplace_back([this] { Work(); });
+    threads.emplace_back([this] { PrintInOrder(); });
+    while (Take(next)) {
+    }
   }
+
+ private:
   struct Slot {
     In item;
     std::optional<Out> result;
   };
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::deque<Slot> held;       // from the first not yet printed
-  size_t first = 0;            // the index of held.front()
-  std::deque<size_t> waiting;  // indices not yet taken by a worker
-  bool ended = false;
-  const size_t most = 4 * static_cast<size_t>(jobs);
-  auto work = [&] {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      changed.wait(lock, [&] { return !waiting.empty() || ended; });
-      if (waiting.empty()) return;
-      const size_t i = waiting.front();
-      waiting.pop_front();
-      const In item = held[i - first].item;
-      lock.unlock();
-      Out result = answer(item);
-      lock.lock();
-      held[i - first].result = std::move(result);
-      changed.notify_all();
-    }
-  };
-  auto printAll = [&] {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      changed.wait(
-          lock, [&] { return (!held.empty() && held.front().result) || (ended && held.empty()); });
-      if (held.empty()) return;
-      Slot slot = std::move(held.front());
-      held.pop_front();
-      ++first;
-      changed.notify_all();
-      lock.unlock();
-      print(slot.item, *slot.result);
-      lock.lock();
-    }
-  };
-  std::vector<std::jthread> threads;
-  for (int t = 0; t < jobs; ++t) threads.emplace_back(work);
-  threads.emplace_back(printAll);
-  for (size_t count = 0;; ++count) {
+
+  // Waits for room, then takes the next item; false at the end of the items.
+  bool Take(const Next& next) {
     {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return held.size() < most; });
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return held_.size() < 4 * static_cast<size_t>(jobs_); });
     }
     std::optional<In> item = next();  // may wait for the input: outside the lock
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(mutex_);
+    changed_.notify_all();
     if (!item) {
-      ended = true;
-      changed.notify_all();
-      break;
+      ended_ = true;
+      return false;
     }
-    held.push_back({std::move(*item), std::nullopt});
-    waiting.push_back(count);
-    changed.notify_all();
+    held_.push_back({std::move(*item), std::nullopt});
+    waiting_.push_back(first_ + held_.size() - 1);
+    return true;
   }
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return !waiting_.empty() || ended_; });
+      if (waiting_.empty()) return;
+      const size_t i = waiting_.front();
+      waiting_.pop_front();
+      const In item = held_[i - first_].item;
+      lock.unlock();
+      Out result = answer_(item);
+      lock.lock();
+      held_[i - first_].result = std::move(result);
+      changed_.notify_all();
+    }
+  }
+
+  void PrintInOrder() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] {
+        return (!held_.empty() && held_.front().result) || (ended_ && held_.empty());
+      });
+      if (held_.empty()) return;
+      Slot slot = std::move(held_.front());
+      held_.pop_front();
+      ++first_;
+      changed_.notify_all();
+      lock.unlock();
+      print_(slot.item, *slot.result);
+      lock.lock();
+    }
+  }
+
+  const int jobs_;
+  const Answer answer_;
+  const Print print_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Slot> held_;       // from the first not yet printed
+  size_t first_ = 0;            // the index of held_.front()
+  std::deque<size_t> waiting_;  // indices not yet taken by a worker
+  bool ended_ = false;
+};
+
+template <typename In, typename Out>
+void RunInOrder(const std::function<std::optional<In>()>& next, int jobs,
+                const std::function<Out(const In&)>& answer,
+                const std::function<void(const In&, const Out&)>& print) {
+  OrderedRun<In, Out>(jobs, answer, print).Run(next);
 }
 
 }  // namespace qirvo

@@ -88,6 +88,25 @@ std::string Resource(const char* path) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+// Binds to 127.0.0.1 (`port`, or any free one when 0); the port bound, or -1.
+int BindLoopback(httplib::Server& s, int port) {
+  // cpp-httplib's default SO_REUSEPORT lets a second server share a port that is in use;
+  // SO_REUSEADDR alone still allows a quick restart but refuses a port someone holds.
+  int listening = -1;
+  s.set_socket_options([&listening](socket_t sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = sock;
+  });
+  const int bound =
+      port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", port) ? port : -1);
+  // The library listens with a backlog of 5: a burst of connections from a batch overflows
+  // it, and each one dropped is retried by the client's kernel a second later. Listening
+  // again on the same socket only lengthens the queue.
+  if (bound >= 0) ::listen(listening, SOMAXCONN);
+  return bound;
+}
+
 }  // namespace
 
 struct ServicesEmulator::Impl {
@@ -125,21 +144,8 @@ ServicesEmulator::ServicesEmulator(int port) : impl_(std::make_unique<Impl>()) {
                     "text/plain; charset=gbk");
   });
 
-  // cpp-httplib's default SO_REUSEPORT lets a second server share a port that is in use;
-  // SO_REUSEADDR alone still allows a quick restart but refuses a port someone holds.
-  int listening = -1;
-  s.set_socket_options([&listening](socket_t sock) {
-    const int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listening = sock;
-  });
-  impl_->port =
-      port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", port) ? port : -1);
+  impl_->port = BindLoopback(s, port);
   if (impl_->port < 0) return;
-  // The library listens with a backlog of 5: a burst of connections from a batch overflows
-  // it, and each one dropped is retried by the client's kernel a second later. Listening
-  // again on the same socket only lengthens the queue.
-  ::listen(listening, SOMAXCONN);
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
   while (!impl_->server.is_running()) std::this_thread::yield();
 }
