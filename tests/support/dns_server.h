@@ -47,6 +47,29 @@ class Dnsmasq {
   // `records`: dnsmasq options such as "--host-record=a.test,192.0.2.1". Every other name
   // under .test does not exist.
   explicit Dnsmasq(const std::vector<std::string>& records) {
+    // A free port can be taken by someone else before dnsmasq binds it (its TCP twin, most
+    // often): dnsmasq then ends at once, and a fresh port is tried.
+    for (int attempt = 0; attempt < 20; ++attempt)
+      if (Start(records)) return;
+  }
+  ~Dnsmasq() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  Dnsmasq(const Dnsmasq&) = delete;
+  Dnsmasq& operator=(const Dnsmasq&) = delete;
+
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  bool Running() const {
+    if (pid_ <= 0) return false;
+    if (::waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+    pid_ = -1;  // it ended, and is reaped
+    return false;
+  }
+
+ private:
+  bool Start(const std::vector<std::string>& records) {
     int probe = -1;
     port_ = BindUdp(probe);
     ::close(probe);  // free again for dnsmasq, which binds it next
@@ -71,18 +94,12 @@ class Dnsmasq {
       ::_exit(127);
     }
     WaitUntilListening();
+    // dnsmasq binds UDP and TCP and ends at once when either is taken: still running a
+    // moment after the port shows as taken, the port is its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return Running();
   }
-  ~Dnsmasq() {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  Dnsmasq(const Dnsmasq&) = delete;
-  Dnsmasq& operator=(const Dnsmasq&) = delete;
 
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-  bool Running() const { return ::waitpid(pid_, nullptr, WNOHANG) == 0; }
-
- private:
   // Listening shows as the port being taken.
   void WaitUntilListening() const {
     for (int i = 0; i < 200 && Running(); ++i) {
@@ -99,7 +116,7 @@ class Dnsmasq {
   }
 
   int port_ = 0;
-  pid_t pid_ = -1;
+  mutable pid_t pid_ = -1;
 };
 
 }  // namespace qirvo::test
