@@ -5,7 +5,6 @@
 
 #include "shell/controls/page_container.h"
 #include "shell/controls/picture_box.h"
-#include "shell/main_window.h"
 
 namespace qirvo {
 namespace {

@@ -22,6 +22,10 @@ using ReadInput = std::function<std::optional<std::string>()>;
 // No name or address comes near this; a longer line is answered with a message, not kept.
 inline constexpr size_t kLongestLine = size_t{64} << 10;
 
+// All of a batch's lines at once: LF or CR LF ended, a last line without an ending counts,
+// an empty line is the empty input.
+std::vector<std::string> SplitLines(const std::string& input);
+
 struct BatchLine {
   std::string input;  // LF or CR LF taken off; for a line too long, its first bytes
   bool tooLong = false;

@@ -37,8 +37,4 @@ inline ReadInput InputOf(std::optional<std::string> text) {
   };
 }
 
-// The lines of a batch: LF or CR LF ended, a last line without an ending counts, an empty
-// line is the empty input.
-std::vector<std::string> SplitLines(const std::string& input);
-
 }  // namespace qirvo
