@@ -9,7 +9,8 @@ namespace {
 
 struct Texts {
   Text head = Gbk("VEXA丶Qirvo - 官方网址:");
-  Text tail = Gbk(" - 更新时间:2014-2-16 - 目前版本:1.0 - 最新版本:");
+  Text tail =
+      Concat(Gbk(" - 更新时间:2014-2-16 - 目前版本:"), Text(QIRVO_VERSION), Gbk(" - 最新版本:"));
   Text checking = Gbk("正在检测中,请销等...");
   Text left = Gbk("软件（");
   Text right = Gbk("）版本");
@@ -20,7 +21,7 @@ struct Texts {
 
 const Texts& T() { return Once<Texts>(); }
 
-constexpr const char* kRunningVersion = "1.0";
+constexpr const char* kRunningVersion = QIRVO_VERSION;  // the project's, from CMake
 
 }  // namespace
 
