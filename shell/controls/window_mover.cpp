@@ -2,6 +2,7 @@
 #include "shell/controls/window_mover.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -9,7 +10,13 @@
 namespace qirvo {
 namespace {
 
-bool AskWindowManager(QWindow* w) { return w && w->startSystemMove(); }
+// An X11 window manager starts its move from where the pointer is when asked, and Qt can
+// only ask after the drag distance: the window would trail the pointer by that much. There
+// the window follows the pointer itself and keeps the grip exactly; a Wayland compositor's
+// move keeps it.
+bool AskWindowManager(QWindow* w) {
+  return w && QGuiApplication::platformName() != QLatin1String("xcb") && w->startSystemMove();
+}
 
 WindowMover::SystemMove& CurrentSystemMove() {
   static WindowMover::SystemMove move = AskWindowManager;

@@ -7,6 +7,7 @@
 
 #include "shell/application.h"
 #include "shell/controls/line_edit_box.h"
+#include "shell/controls/window_mover.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/support/exit_clock.h"
 
@@ -68,6 +69,45 @@ class WithWindowManager : public WindowTest {
 
   QProcess wm_;
 };
+
+// Real pointer events through the X server, under a real window manager: the point of the
+// window under the pointer at the press stays under it, however fast the drag, and a tap
+// never starts a move.
+TEST_F(WithWindowManager, ADragKeepsThePointersGripOnTheWindow) {
+  WindowMover::SetSystemMove({});  // the platform's own way, as in the program
+  const auto pointer = [](const QStringList& steps) {
+    QProcess xdotool;
+    xdotool.start("xdotool", steps);
+    ASSERT_TRUE(xdotool.waitForFinished(5000));
+  };
+  const auto grab = [this] { return window_->mapToGlobal(QPoint(148, 120)); };  // between captions
+  const auto at = [](QPoint p) {
+    return QStringList{QString::number(p.x()), QString::number(p.y())};
+  };
+  const QPoint start = window_->pos();
+  // One jump of 40,30 between press and release.
+  pointer(QStringList{"mousemove"} + at(grab()) + QStringList{"mousedown", "1", "mousemove"} +
+          at(grab() + QPoint(40, 30)) + QStringList{"mouseup", "1"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->pos() == start + QPoint(40, 30); }, 3000))
+      << window_->pos().x() - start.x() << "," << window_->pos().y() - start.y();
+  // A held drag of 60,40 in small steps.
+  const QPoint second = window_->pos();
+  const QPoint from = grab();
+  pointer(QStringList{"mousemove"} + at(from) + QStringList{"mousedown", "1"});
+  for (int step = 1; step <= 6; ++step) {
+    pointer(QStringList{"mousemove"} + at(from + QPoint(10 * step, 40 * step / 6)));
+    QTest::qWait(30);
+  }
+  pointer({"mouseup", "1"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->pos() == second + QPoint(60, 40); }, 3000))
+      << window_->pos().x() - second.x() << "," << window_->pos().y() - second.y();
+  // A tap, then the pointer moving on: nothing moves.
+  const QPoint third = window_->pos();
+  pointer(QStringList{"mousemove"} + at(grab()) + QStringList{"click", "1", "mousemove"} +
+          at(grab() + QPoint(80, 60)));
+  QTest::qWait(300);
+  EXPECT_EQ(window_->pos(), third);
+}
 
 TEST_F(WithWindowManager, MinimiseAndRestoreKeepPageAndSkin) {
   Press(Controls().navigation[3]);
