@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <fstream>
 #include <iterator>
 
@@ -111,6 +112,20 @@ TEST(Locator, AddsProvinceAndCityInChineseFromACityDatabase) {
   EXPECT_EQ(locator.Locate("202.96.128.86")->city, "");        // not in the file
 }
 
+// A municipality is its own province: 北京市 once, not twice.
+TEST(Describe, SaysAPlaceOnceWhereTwoLevelsShareIts) {
+  Location l;
+  l.countryName = "中国";
+  l.region = "北京市";
+  l.city = "北京市";
+  l.isp = "联通";
+  EXPECT_EQ(Describe(l), "中国 北京市 联通");
+  l.region = "香港";
+  l.countryName = "香港";
+  l.city = "";
+  EXPECT_EQ(Describe(l), "香港 联通");
+}
+
 // Some networks carry nothing but a flag (satellite providers, for one): that is known.
 TEST(Describe, ANetworkWithOnlyAFlagIsKnown) {
   Location l;
@@ -174,15 +189,20 @@ TEST(Locator, ADatabaseThatCannotBeReadIsAnErrorNamingIt) {
 }
 
 TEST(CountryNames, AreChineseForTheWholeListAndTheCodeOtherwise) {
+  ::setenv("LANGUAGE", "fr", 1);  // whatever the user had, it is theirs again afterwards
+  const std::string locale = std::setlocale(LC_ALL, nullptr);
+  const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
   const CountryNames names;
+  EXPECT_EQ(std::string(std::getenv("LANGUAGE")), "fr");
+  EXPECT_EQ(std::setlocale(LC_ALL, nullptr), locale);
+  EXPECT_EQ(std::setlocale(LC_MESSAGES, nullptr), messages);
+  ::unsetenv("LANGUAGE");
   EXPECT_GT(names.size(), 240u);
   EXPECT_EQ(names.NameOf("CN"), "中国");
   EXPECT_EQ(names.NameOf("JP"), "日本");
   EXPECT_EQ(names.NameOf("DE"), "德国");
   EXPECT_EQ(names.NameOf("EU"), "欧盟");
   EXPECT_EQ(names.NameOf("ZZ"), "ZZ");
-  EXPECT_EQ(std::getenv("LANGUAGE") ? std::string(std::getenv("LANGUAGE")) : "", "")
-      << "the message language is put back";
 }
 
 }  // namespace

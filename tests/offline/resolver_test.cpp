@@ -111,7 +111,8 @@ TEST_F(ResolverTest, AServerThatNeverAnswersIsGivenUpOnInTime) {
   EXPECT_EQ(r.failure, ResolveFailure::kNoAnswer);
   EXPECT_EQ(FailureMessage(r.failure), "错误,DNS服务器没有应答！");
   EXPECT_GE(waited, std::chrono::milliseconds(500));
-  EXPECT_LT(waited, std::chrono::milliseconds(3000));
+  // The patience is for the whole question: applied to each try, it would be three times it.
+  EXPECT_LT(waited, std::chrono::milliseconds(1500));
 }
 
 TEST_F(ResolverTest, NoServerOnThePortIsNoAnswerAtOnce) {

@@ -45,6 +45,23 @@ TEST_F(WindowTest, DestroyingTheWindowWaitsForNoStalledLookup) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // no busy cursor left behind
 }
 
+// The window's end abandons its transfers: a stalled fetch ends with it, rather than holding
+// its thread (and the network) until the server gives up.
+TEST_F(WindowTest, ClosingTheWindowEndsAStalledFetch) {
+  services_.slowDelayMs = 60'000;
+  const Services services = Services::At(services_.Base());
+  auto network = std::make_shared<CurlNetwork>(services.probe);
+  const std::weak_ptr<Network> watched = network;
+  auto window = std::make_unique<MainWindow>(services, std::move(network));
+  window->ShowPage(1);
+  window->Controls().queries[kIpQuery].input->setText("slow");
+  window->Controls().queries[kIpQuery].input->returnPressed();
+  QTest::qWait(300);  // the lookup is in its fetch
+  window.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watched.expired(); }, 2000))
+      << "the lookup still holds the network: its fetch was not abandoned";
+}
+
 // Minimising needs a window manager; the test brings its own.
 class WithWindowManager : public WindowTest {
  protected:

@@ -13,7 +13,16 @@ namespace qirvo::test {
 
 HttpServer::HttpServer(const std::function<void(httplib::Server&)>& routes) {
   routes(server_);
+  int listening = -1;
+  server_.set_socket_options([&listening](socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = sock;
+  });
   port_ = server_.bind_to_any_port("127.0.0.1");
+  // cpp-httplib's backlog of 5 drops a burst of connections, which the client's kernel then
+  // retries a second later: a longer queue keeps the tests' timing the server's own.
+  if (port_ > 0) ::listen(listening, SOMAXCONN);
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -129,6 +130,26 @@ TEST_F(QueryCli, ServicesThatDoNotAnswerAreNamedOnStderr) {
   }
   EXPECT_EQ(Run(Services({"ip", "8.8.8.8"})), 0);
   EXPECT_EQ(err_.str(), "");
+}
+
+// --jobs is how many lookups run at once: 16 answers held 200 ms each take about 16 x 200 /
+// 8 ms with --jobs 8, and 3.2 s one at a time.
+TEST_F(QueryCli, JobsRunSideBySide) {
+  test::HttpServer held([](httplib::Server& s) {
+    s.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    s.Get("/", [](const auto&, auto& res) { res.set_content("ok", "text/plain"); });
+    s.Get("/today.asp", [](const auto&, auto& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      res.set_content(Gbk("<p>&nbsp;属于：<span class=\"bred\">某地</span></p>"), "text/html");
+    });
+  });
+  std::string lines;
+  for (int i = 0; i < 16; ++i) lines += "1.2.3." + std::to_string(i) + "\n";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run({"--services", held.Base(), "--jobs", "8", "ip", "-"}, lines), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1600));
+  const std::string printed = out_.str();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 16 * 4 - 1);  // 3 lines, 1 blank
 }
 
 TEST_F(QueryCli, MissingInputIsTheEmptyInput) {
