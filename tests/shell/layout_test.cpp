@@ -42,6 +42,76 @@ const std::map<std::string, QRect> kPlaces = {
     {"透明标签_kdp", {3 + 461 + 1 + 31, 143 + 89 + 7 + 81, 224, 16}},
 };
 
+// Every visible control of the window, at its place in its parent (the window, a page of the
+// tab control, or the picture box or frame that holds it), with its size.
+const std::map<std::string, QRect> kPlacesInParent = {
+    {"图片框14", {328, 8, 80, 88}},
+    {"按钮_首页", {25, 106, 120, 32}},
+    {"按钮_IP查询", {152, 106, 120, 32}},
+    {"按钮_号码吉凶", {279, 106, 120, 32}},
+    {"按钮_冻结查询", {406, 106, 120, 32}},
+    {"按钮_提取IP", {533, 106, 120, 32}},
+    {"最小化程序", {716, 14, 21, 20}},
+    {"关闭程序", {753, 14, 21, 20}},
+    {"高级选择夹", {3, 143, 782, 295}},
+    {"透明标签_下标题", {8, 447, 760, 16}},
+    {"图片框_公告背景", {19, 40, 736, 32}},
+    {"透明标签_公告", {106, 4, 616, 24}},
+    {"图片框1", {19, 93, 434, 188}},
+    {"透明标签_软件简介", {20, 32, 392, 136}},
+    {"分组框1", {461, 89, 288, 192}},
+    {"图片框_幻灯片", {1, 7, 285, 183}},
+    {"sfsd1f56ds1f6", {3, 4, 280, 174}},
+    {"透明标签_kdp", {31, 81, 224, 16}},
+    {"透明标签1", {28, 56, 64, 24}},
+    {"图片框_网站域名", {95, 56, 217, 26}},
+    {"编辑框_网站域名", {6, 1, 208, 24}},
+    {"网站域名_一键查询", {197, 100, 115, 37}},
+    {"asdas", {6, 6, 104, 24}},
+    {"图片框3", {333, 56, 432, 81}},
+    {"编辑框_信息1", {2, 1, 428, 79}},
+    {"图片框2", {-3, 153, 785, 1}},
+    {"透明标签2", {39, 191, 53, 24}},
+    {"图片框_IP", {96, 191, 217, 26}},
+    {"编辑框_IP查询", {6, 1, 208, 24}},
+    {"IP查询_一键查询", {200, 235, 115, 37}},
+    {"asdas1", {6, 6, 104, 24}},
+    {"图片框4", {333, 192, 432, 81}},
+    {"编辑框_信息2", {2, 1, 428, 78}},
+    {"透明标签3", {29, 56, 64, 24}},
+    {"图片框_网站域名1", {95, 56, 217, 26}},
+    {"编辑框_号码吉凶", {6, 1, 208, 24}},
+    {"网站域名_一键查询1", {197, 100, 115, 37}},
+    {"asdas2", {6, 6, 104, 24}},
+    {"图片框5", {333, 56, 432, 81}},
+    {"编辑框_信息3", {2, 1, 428, 79}},
+    {"透明标签4", {39, 57, 56, 24}},
+    {"图片框_网站域名2", {95, 56, 217, 26}},
+    {"编辑框_冻结", {6, 1, 208, 24}},
+    {"网站域名_一键查询2", {197, 100, 115, 37}},
+    {"asdas3", {6, 6, 104, 24}},
+    {"图片框6", {333, 56, 432, 81}},
+    {"编辑框_信息4", {2, 1, 428, 79}},
+    {"图片框13", {21, 41, 744, 240}},
+    {"透明标签9", {264, 80, 224, 48}},
+    {"图片框12", {33, 213, 180, 42}},
+    {"按钮_一键提取", {6, 5, 168, 32}},
+    {"图片框11", {237, 56, 520, 201}},
+    {"编辑框_IP", {4, 6, 514, 192}},
+    {"图片框10", {69, 176, 144, 24}},
+    {"编辑框_开头", {4, 4, 139, 16}},
+    {"透明标签8", {30, 177, 48, 24}},
+    {"图片框9", {69, 136, 144, 24}},
+    {"编辑框_地区", {4, 4, 139, 16}},
+    {"透明标签7", {30, 138, 40, 24}},
+    {"图片框8", {69, 96, 144, 24}},
+    {"编辑框_端口", {4, 4, 139, 16}},
+    {"透明标签6", {30, 98, 40, 24}},
+    {"透明标签5", {30, 59, 40, 24}},
+    {"图片框7", {69, 57, 144, 24}},
+    {"编辑框_数量", {4, 4, 139, 16}},
+};
+
 // Every label of the window with its text; the labels that only take presses have none.
 const std::map<std::string, std::string> kTexts = {
     {"按钮_首页", ""},
@@ -82,6 +152,19 @@ TEST_F(WindowTest, ControlsThatActOrShowTextLieWhereThePageTablesPutThem) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(QRect(w->mapTo(window_.get(), QPoint(0, 0)), w->size()), place);
   }
+}
+
+TEST_F(WindowTest, EveryVisibleControlLiesWhereThePageTablesPutItInItsParent) {
+  int widgets = 0;
+  for (auto* w : window_->findChildren<QWidget*>()) {
+    const std::string name = w->objectName().toStdString();
+    if (name.empty() || !window_->ControlNamed(w->objectName())) continue;  // Qt's own parts
+    SCOPED_TRACE(name);
+    ++widgets;
+    ASSERT_TRUE(kPlacesInParent.contains(name)) << "a control the page tables do not have";
+    EXPECT_EQ(w->geometry(), kPlacesInParent.at(name));
+  }
+  EXPECT_EQ(widgets, static_cast<int>(kPlacesInParent.size()));
 }
 
 TEST_F(WindowTest, EveryLabelShowsExactlyItsText) {
