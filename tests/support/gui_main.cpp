@@ -27,6 +27,22 @@ bool FeedTasksRunning() {
   return false;
 }
 
+QStringList Tasks() { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+
+// Waits until no thread has come or gone for a while (a transfer's resolver thread, a
+// worker ending after its window), or `limitMs` has passed.
+void WaitForSteadyThreads(int limitMs) {
+  QElapsedTimer waited;
+  waited.start();
+  QStringList last = Tasks();
+  for (int steady = 0; steady < 5 && waited.elapsed() < limitMs;) {
+    QThread::msleep(40);
+    const QStringList now = Tasks();
+    steady = now == last ? steady + 1 : 0;
+    last = now;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +60,7 @@ int main(int argc, char** argv) {
   QElapsedTimer waited;
   waited.start();
   while (FeedTasksRunning() && waited.elapsed() < 5000) QThread::msleep(20);
+  WaitForSteadyThreads(3000);
 #ifdef __SANITIZE_ADDRESS__
   // Check for leaks now, while no thread is coming or going: at exit, Qt's own threads end
   // while the checker stops the world, and its tracer has crashed on that.
