@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <cstdio>
 
+#include "core/product.h"
+
 namespace {
 
 const QColor kVioletTop(0x55, 0x2A, 0x9C);
@@ -18,7 +20,6 @@ const QColor kStatusViolet(0xC4, 0xB2, 0xEA);
 const QColor kCyanEdge(0x6C, 0xCF, 0xE2);
 const char* kSans = "WenQuanYi Micro Hei";
 constexpr int kBandHeight = 142;
-const char* kCaptions[] = {"首页", "IP查询", "号码吉凶", "冻结查询", "提取IP"};
 
 QFont Sans(int px, bool bold = false) {
   QFont f(kSans);
@@ -79,7 +80,7 @@ QImage Skin(int current) {
   DrawShieldLogo(p, QRectF(22, 16, 54, 64));
   p.setPen(Qt::white);
   p.setFont(Sans(28, true));
-  p.drawText(QRect(88, 18, 240, 40), Qt::AlignLeft | Qt::AlignVCenter, "VEXA丶Qirvo");
+  p.drawText(QRect(88, 18, 240, 40), Qt::AlignLeft | Qt::AlignVCenter, qirvo::kProductName);
   p.setPen(QColor(255, 255, 255, 190));
   p.setFont(Sans(13));
   p.drawText(QRect(90, 58, 240, 22), Qt::AlignLeft | Qt::AlignVCenter, "域名 · IP · QQ 查询工具");
@@ -90,9 +91,10 @@ QImage Skin(int current) {
   p.drawLine(QPointF(758.5, 19), QPointF(768.5, 29));
   p.drawLine(QPointF(768.5, 19), QPointF(758.5, 29));
 
-  // Page captions: one per navigation label (x = 25 + 127 n, y 106, 120 x 32).
+  // Page captions: one under each navigation label.
   for (int n = 0; n < 5; ++n) {
-    const QRectF label(25 + 127 * n, 106, 120, 32);
+    const qirvo::PageCaption& caption = qirvo::kPageCaptions[n];
+    const QRectF label(caption.x, caption.y, caption.width, caption.height);
     const QRectF tab = label.adjusted(-3, -2, 3, 5);
     if (n == current) {
       QPainterPath path;
@@ -103,7 +105,7 @@ QImage Skin(int current) {
       p.setPen(QColor(255, 255, 255, 235));
     }
     p.setFont(Sans(16, n == current));
-    p.drawText(label, Qt::AlignCenter, QString::fromUtf8(kCaptions[n]));
+    p.drawText(label, Qt::AlignCenter, QString::fromUtf8(caption.name));
   }
 
   // Content area: white, edged by a thin cyan line around the page container.
@@ -197,7 +199,7 @@ QImage Slide(int n) {
   p.setPen(Qt::white);
   p.setFont(Sans(26, true));
   p.drawText(QRect(18, 40, 260, 40), Qt::AlignLeft | Qt::AlignVCenter,
-             n == 1 ? "VEXA丶Qirvo" : "一键查询");
+             n == 1 ? qirvo::kProductName : "一键查询");
   p.setFont(Sans(15));
   p.drawText(QRect(20, 86, 260, 26), Qt::AlignLeft | Qt::AlignVCenter,
              n == 1 ? "快捷 · 方便 · 免费" : "域名 · IP · QQ 号码");

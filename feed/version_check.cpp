@@ -3,12 +3,13 @@
 
 #include "core/charset.h"
 #include "core/extract.h"
+#include "core/product.h"
 
 namespace qirvo {
 namespace {
 
 struct Texts {
-  Text head = Gbk("VEXA丶Qirvo - 官方网址:");
+  Text head = Concat(Gbk(kProductName), Gbk(" - 官方网址:"));
   Text tail =
       Concat(Gbk(" - 更新时间:2014-2-16 - 目前版本:"), Text(QIRVO_VERSION), Gbk(" - 最新版本:"));
   Text checking = Gbk("正在检测中,请销等...");

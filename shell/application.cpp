@@ -15,6 +15,7 @@
 #include "core/network.h"
 #include "shell/main_window.h"
 #include "shell/offline_answers.h"
+#include "shell/texts.h"
 #include "shell/window_layout.h"
 #include "shell/window_options.h"
 
@@ -34,7 +35,7 @@ void PrepareApplication() {
   // icon theme.
   QApplication::setWindowIcon(QIcon(":/qirvo-48.png"));
   QApplication::setApplicationName("qirvo");
-  QApplication::setApplicationDisplayName(QStringLiteral("VEXA丶Qirvo"));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(kProductName));
   QGuiApplication::setDesktopFileName("io.github.vexa.Qirvo");
 }
 

@@ -18,21 +18,27 @@ using K = ControlKind;
 constexpr Qt::Alignment kRight = Qt::AlignRight;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 
+// The navigation labels lie over the captions the skins paint, from one table for both.
+constexpr QRect CaptionPlace(int page) {
+  const PageCaption& c = kPageCaptions[page];
+  return {c.x, c.y, c.width, c.height};
+}
+
 // Rows in stacking order within each parent, the first one on top.
 // clang-format off
 const ControlRow kRows[] = {
     // The window's frame
     {.name = "图片框14", .kind = K::PictureBox, .place = {328, 8, 80, 88}, .picture = "logo_glyph"},
-    {.name = "按钮_首页", .kind = K::Label, .place = {25, 106, 120, 32},
-     .accessibleName = "首页", .accessibleDescription = "切换到首页"},
-    {.name = "按钮_IP查询", .kind = K::Label, .place = {152, 106, 120, 32},
-     .accessibleName = "IP查询", .accessibleDescription = "切换到IP查询页"},
-    {.name = "按钮_号码吉凶", .kind = K::Label, .place = {279, 106, 120, 32},
-     .accessibleName = "号码吉凶", .accessibleDescription = "切换到号码吉凶页"},
-    {.name = "按钮_冻结查询", .kind = K::Label, .place = {406, 106, 120, 32},
-     .accessibleName = "冻结查询", .accessibleDescription = "切换到冻结查询页"},
-    {.name = "按钮_提取IP", .kind = K::Label, .place = {533, 106, 120, 32},
-     .accessibleName = "提取IP", .accessibleDescription = "切换到提取IP页"},
+    {.name = "按钮_首页", .kind = K::Label, .place = CaptionPlace(0),
+     .accessibleName = kPageCaptions[0].name, .accessibleDescription = "切换到首页"},
+    {.name = "按钮_IP查询", .kind = K::Label, .place = CaptionPlace(1),
+     .accessibleName = kPageCaptions[1].name, .accessibleDescription = "切换到IP查询页"},
+    {.name = "按钮_号码吉凶", .kind = K::Label, .place = CaptionPlace(2),
+     .accessibleName = kPageCaptions[2].name, .accessibleDescription = "切换到号码吉凶页"},
+    {.name = "按钮_冻结查询", .kind = K::Label, .place = CaptionPlace(3),
+     .accessibleName = kPageCaptions[3].name, .accessibleDescription = "切换到冻结查询页"},
+    {.name = "按钮_提取IP", .kind = K::Label, .place = CaptionPlace(4),
+     .accessibleName = kPageCaptions[4].name, .accessibleDescription = "切换到提取IP页"},
     {.name = "最小化程序", .kind = K::Label, .place = {716, 14, 21, 20},
      .accessibleName = "最小化", .accessibleDescription = "把窗口最小化到任务栏"},
     {.name = "关闭程序", .kind = K::Label, .place = {753, 14, 21, 20},
