@@ -3,25 +3,13 @@
 
 #include <pthread.h>
 
-#include <QCoreApplication>
 #include <thread>
 
+#include "feed/hand_over.h"
 #include "feed/version_check.h"
 
 namespace qirvo {
 namespace {
-
-// Runs `apply` on the owner's thread if the owner still exists then. The application
-// object outlives every owner, so it is a safe place to post to from any thread.
-template <typename F>
-void HandOver(const QPointer<QObject>& owner, F apply) {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [owner, apply = std::move(apply)] {
-        if (owner) apply();
-      },
-      Qt::QueuedConnection);
-}
 
 // Named, so the tasks can be told apart in a debugger or a process listing.
 void NameThisTask(const char* name) { pthread_setname_np(pthread_self(), name); }

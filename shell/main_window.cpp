@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QShortcut>
 
+#include "feed/hand_over.h"
 #include "feed/version_check.h"
 #include "lookups/ip_query.h"
 #include "lookups/qq_fortune.h"
@@ -125,14 +126,10 @@ void MainWindow::RunQuery(int q) {
   worker_->Post([lookup = lookups_[q], input = ToText(query.input->text()), net = network_,
                  services = services_, window = QPointer(this), target = QPointer(query.result)] {
     const QString shown = FromText(lookup(input, *net, services).text);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [window, target, shown] {
-          if (!window) return;
-          if (target) target->setPlainText(shown);
-          window->LookupDone();
-        },
-        Qt::QueuedConnection);
+    HandOver(window, [window, target, shown] {
+      if (target) target->setPlainText(shown);
+      window->LookupDone();
+    });
   });
 }
 
