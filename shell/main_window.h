@@ -12,7 +12,7 @@
 #include "core/network.h"
 #include "core/services.h"
 #include "feed/slideshow.h"
-#include "lookups/outcome.h"
+#include "lookups/lookup.h"
 #include "shell/controls/window_mover.h"
 #include "shell/window_controls.h"
 
@@ -24,7 +24,7 @@ class OfflineAnswers;
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
-  using Lookup = std::function<Outcome(const Text&, Network&, const Services&)>;
+  using Lookup = std::function<LookupFunction>;
 
   MainWindow(Services services, std::shared_ptr<Network> network, QWidget* parent = nullptr);
   ~MainWindow() override;

@@ -8,13 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/network.h"
-#include "core/services.h"
-#include "lookups/outcome.h"
+#include "lookups/lookup.h"
 
 namespace qirvo {
 
-using Lookup = Outcome (*)(const Text& input, Network&, const Services&);
+using Lookup = LookupFunction*;
 
 enum class Kind { kOnline, kResolve, kLocate, kAnnotate, kDatabase };
 
