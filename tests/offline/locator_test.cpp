@@ -11,6 +11,7 @@
 
 #include "offline/country_names.h"
 #include "tests/support/by_name.h"
+#include "tests/support/isolated_data.h"
 #include "tests/support/run_command.h"
 
 namespace qirvo {

@@ -14,6 +14,7 @@
 #include "shell/controls/transparent_label.h"
 #include "shell/main_window.h"
 #include "tests/support/dns_server.h"
+#include "tests/support/isolated_data.h"
 #include "tests/support/location_files.h"
 #include "tests/support/loopback.h"
 #include "tests/support/qt_printers.h"
@@ -35,8 +36,7 @@ class OfflineWindow : public testing::Test {
   }
   ~OfflineWindow() override {
     window_.reset();
-    ::unsetenv("XDG_DATA_HOME");
-    ::unsetenv("QIRVO_SYSTEM_DATA");
+    test::IsolateInstalledData();
     std::filesystem::remove_all(home_);
   }
 

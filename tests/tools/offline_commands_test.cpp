@@ -17,6 +17,7 @@
 
 #include "core/charset.h"
 #include "tests/support/dns_server.h"
+#include "tests/support/isolated_data.h"
 #include "tests/support/location_files.h"
 #include "tests/support/loopback.h"
 #include "tests/support/run_command.h"
@@ -118,8 +119,7 @@ class DataCommands : public OfflineCommands {
     ::setenv("QIRVO_SYSTEM_DATA", system_.c_str(), 1);
   }
   void TearDown() override {
-    ::unsetenv("XDG_DATA_HOME");
-    ::unsetenv("QIRVO_SYSTEM_DATA");
+    test::IsolateInstalledData();
     std::filesystem::remove_all(home_);
   }
   std::string Installed(const std::string& name) const {

@@ -17,6 +17,7 @@
 
 #include "core/charset.h"
 #include "tests/support/by_name.h"
+#include "tests/support/isolated_data.h"
 #include "tests/support/loopback.h"
 #include "tests/support/run_command.h"
 
