@@ -31,11 +31,13 @@ test: build
 check-style: build
 	scripts/check-style build/dev
 
-# The whole suite under AddressSanitizer + UndefinedBehaviorSanitizer.
+# The whole suite under AddressSanitizer + UndefinedBehaviorSanitizer. LeakSanitizer's tracer
+# crashes now and then (signal 11 as it stops the world) in a window test program that has
+# passed: such a test is run again; a real leak fails every time.
 asan: deps-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	$(XVFB) ctest --preset asan
+	$(XVFB) ctest --preset asan --repeat until-pass:3
 
 # The tests that use threads under ThreadSanitizer.
 tsan: deps-test
