@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <random>
-#include <set>
 
+#include "bench/synthetic_networks.h"
 #include "offline/address.h"
 #include "offline/place_reader.h"
 #include "tests/support/location_files.h"
@@ -17,31 +17,13 @@
 namespace {
 
 using namespace qirvo::test;
+using qirvo::bench::Dotted;
+using qirvo::bench::Networks;
+using qirvo::bench::PlaceOf;
 
-constexpr int kNetworks = 500'000;
 // 江苏省南京市 and 电信, as the 纯真 file writes them.
 const std::string kNanjingGbk = "\xbd\xad\xcb\xd5\xca\xa1\xc4\xcf\xbe\xa9\xca\xd0";
 const std::string kTelecomGbk = "\xb5\xe7\xd0\xc5";
-
-std::string Dotted(uint32_t a) {
-  return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." +
-         std::to_string(a >> 8 & 255) + "." + std::to_string(a & 255);
-}
-
-// Distinct /24 networks in order, and a few thousand place strings shared among them.
-std::vector<uint32_t> Networks() {
-  std::mt19937 random(7);
-  std::set<uint32_t> networks;
-  while (networks.size() < kNetworks)
-    networks.insert((random() % 0xDF000000u + 0x01000000u) & ~255u);
-  return {networks.begin(), networks.end()};
-}
-
-std::string PlaceOf(size_t i, char separator) {
-  const std::string s(1, separator);
-  return "中国" + s + "省份" + std::to_string(i % 34) + s + "城市" + std::to_string(i % 3000) + s +
-         "运营商" + std::to_string(i % 7);
-}
 
 std::string Path(const char* name) {
   return "/tmp/qirvo-bench-" + std::to_string(::getpid()) + "-" + name;
@@ -59,10 +41,7 @@ const std::string& File(const std::string& format) {
     WriteFile(it->second,
               MakeIpdb(all, {"country_name", "region_name", "city_name", "isp_domain"}));
   } else if (format == "xdb") {
-    std::vector<XdbSegment> all;
-    for (size_t i = 0; i < networks.size(); ++i)
-      all.push_back({Dotted(networks[i]), Dotted(networks[i] + 255), PlaceOf(i, '|') + "|CN"});
-    WriteFile(it->second, MakeXdb(all, 3, 4));
+    WriteFile(it->second, qirvo::bench::CityXdb());
   } else {
     std::vector<WryRange> all;
     for (size_t i = 0; i < networks.size(); ++i)

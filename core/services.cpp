@@ -14,6 +14,11 @@ Services Services::Production() {
   };
 }
 
+bool IsServicesUrl(std::string_view url) {
+  return (url.starts_with("http://") && url.size() > 7) ||
+         (url.starts_with("https://") && url.size() > 8);
+}
+
 Services Services::At(const Text& base) {
   Text root = base;
   while (!root.empty() && root.back() == '/') root.pop_back();

@@ -2,6 +2,8 @@
 // The outside addresses, in one place.
 #pragma once
 
+#include <string_view>
+
 #include "core/text.h"
 
 namespace qirvo {
@@ -18,5 +20,8 @@ struct Services {
   // Every service at one base address, for a local mirror, the emulator or a test server.
   static Services At(const Text& base);
 };
+
+// Whether `url` can be a mirror's base address: http:// or https:// and something after it.
+bool IsServicesUrl(std::string_view url);
 
 }  // namespace qirvo

@@ -44,9 +44,9 @@ std::string WithoutMark(std::string_view s) {
 
 // "中国–江苏–南京–鼓楼" or "中国\t江苏\t南京".
 Place SplitParts(std::string_view text) {
-  std::array<std::string*, 4> parts{};
   Place place;
-  parts = {&place.country, &place.region, &place.city, &place.district};
+  const std::array<std::string*, 4> parts = {&place.country, &place.region, &place.city,
+                                             &place.district};
   size_t i = 0;
   while (i < parts.size()) {
     const size_t dash = text.find(kEnDash);

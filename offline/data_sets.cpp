@@ -101,8 +101,7 @@ ImportResult ImportFile(const std::string& path) {
   const std::string data = ReadWhole(path);
   const std::string absolute = std::filesystem::absolute(path);
   const std::string name = std::filesystem::path(path).filename();
-  return ImportDatabase(data, name, ImportFolder(),
-                        {absolute, Sha256Hex(data), std::time(nullptr), ""});
+  return ImportDatabase(data, name, ImportFolder(), absolute, Sha256Hex(data));
 }
 
 ImportResult InstallDataSet(const std::string& name, const InstallOptions& options) {
@@ -120,8 +119,7 @@ ImportResult InstallDataSet(const std::string& name, const InstallOptions& optio
   if (!options.sha256.empty() && hash != options.sha256)
     throw DatabaseError(url + ": SHA-256 is " + hash + ", not the " + options.sha256 +
                         " asked for");
-  return ImportDatabase(data, std::string(set->file), ImportFolder(),
-                        {url, hash, std::time(nullptr), ""});
+  return ImportDatabase(data, std::string(set->file), ImportFolder(), url, hash);
 }
 
 }  // namespace qirvo

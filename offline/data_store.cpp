@@ -67,15 +67,18 @@ void WriteWhole(const std::string& path, const std::string& data) {
   }
 }
 
-// Replaces `path` by `data` as one step: a reader sees the old file or the new, never part.
-void ReplaceAtomically(const std::string& path, const std::string& data) {
-  const std::string part = path + "." + std::to_string(::getpid()) + std::string(kPartSuffix);
-  WriteWhole(part, data);
-  if (std::rename(part.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(part.c_str());
-    throw DatabaseError(path + ": " + std::strerror(saved));
-  }
+// Puts a whole, synced `part` in the place of `path` as one step: a reader sees the old file
+// or the new, never part of one.
+void MoveIntoPlace(const std::string& part, const std::string& path) {
+  if (std::rename(part.c_str(), path.c_str()) == 0) return;
+  const int saved = errno;
+  ::unlink(part.c_str());
+  throw DatabaseError(path + ": " + std::strerror(saved));
+}
+
+// A file's name while it is written: hidden, and skipped by InstalledDatabases().
+std::string PartName(const std::string& folder, const std::string& name) {
+  return folder + "/." + name + "." + std::to_string(::getpid()) + std::string(kPartSuffix);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -123,15 +126,15 @@ std::optional<SourceNote> ReadSourceNote(const std::string& databasePath) {
 }
 
 ImportResult ImportDatabase(const std::string& data, const std::string& name,
-                            const std::string& folder, const SourceNote& note) {
+                            const std::string& folder, const std::string& origin,
+                            const std::string& sha256) {
   if (!IsDatabaseName(name) || name.find('/') != std::string::npos)
     throw DatabaseError(name + ": not a name a location file can have");
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) throw DatabaseError(folder + ": " + error.message());
   // Checked as a file of its own before it takes the place of anything.
-  const std::string trial =
-      folder + "/." + name + "." + std::to_string(::getpid()) + std::string(kPartSuffix);
+  const std::string trial = PartName(folder, name);
   WriteWhole(trial, data);
   std::string format;
   try {
@@ -139,21 +142,18 @@ ImportResult ImportDatabase(const std::string& data, const std::string& name,
   } catch (const DatabaseError& e) {
     ::unlink(trial.c_str());
     std::string why = e.what();
-    if (why.starts_with(trial)) why.replace(0, trial.size(), note.origin);
+    if (why.starts_with(trial)) why.replace(0, trial.size(), origin);
     throw DatabaseError(why);
   }
   const std::string path = folder + "/" + name;
-  if (std::rename(trial.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(trial.c_str());
-    throw DatabaseError(path + ": " + std::strerror(saved));
-  }
-  const nlohmann::ordered_json json = {
-      {"origin", note.origin},
-      {"sha256", note.sha256.empty() ? Sha256Hex(data) : note.sha256},
-      {"imported", note.imported ? note.imported : std::time(nullptr)},
-      {"licence", note.licence.empty() ? LicenceOf(format) : note.licence}};
-  ReplaceAtomically(path + std::string(kNoteSuffix), json.dump(2) + "\n");
+  MoveIntoPlace(trial, path);
+  const nlohmann::ordered_json json = {{"origin", origin},
+                                       {"sha256", sha256},
+                                       {"imported", std::time(nullptr)},
+                                       {"licence", LicenceOf(format)}};
+  const std::string notePart = PartName(folder, name + std::string(kNoteSuffix));
+  WriteWhole(notePart, json.dump(2) + "\n");
+  MoveIntoPlace(notePart, path + std::string(kNoteSuffix));
   SyncFolder(folder);
   return {path, format};
 }

@@ -34,11 +34,13 @@ struct ImportResult {
   std::string format;
 };
 
-// Checks `data` (the whole file) as a location database, then writes it as `name` into
-// `folder` through a temporary file, fsync and rename, with its note. Throws DatabaseError
-// (naming `origin`) and leaves whatever was there before untouched.
+// Checks `data` (the whole file, whose SHA-256 is `sha256`) as a location database, then
+// writes it as `name` into `folder` through a temporary file, fsync and rename, with a note
+// of its origin, hash, import time and licence. Throws DatabaseError (naming `origin`) and
+// leaves whatever was there before untouched.
 ImportResult ImportDatabase(const std::string& data, const std::string& name,
-                            const std::string& folder, const SourceNote& note);
+                            const std::string& folder, const std::string& origin,
+                            const std::string& sha256);
 
 // The lower-case hex SHA-256 of `data`.
 std::string Sha256Hex(const std::string& data);

@@ -50,7 +50,6 @@ class IpdbReader final : public PlaceReader {
   uint32_t nodeCount_ = 0;
   uint32_t ipv4Root_ = 0;
   size_t languageColumn_ = 0;
-  size_t columns_ = 0;
   std::vector<std::string Place::*> parts_;  // per column
   PlaceDataInfo info_;
 };
@@ -95,7 +94,6 @@ void IpdbReader::ReadMetadata(std::span<const uint8_t> text) {
     Damaged(std::string("the metadata lacks a field: ") + e.what());
   }
   if (info_.languages.empty()) Damaged("the metadata names no language");
-  columns_ = info_.fields.size();
   for (const std::string& field : info_.fields) parts_.push_back(PartOf(field));
 }
 
@@ -140,11 +138,11 @@ std::optional<Place> IpdbReader::Find(const Address& address) const {
   std::string_view record = Record(node);
   if (record.data() == nullptr) Damaged("a record runs past the end of the file");
   Place place;
-  for (size_t column = 0; column < languageColumn_ + columns_; ++column) {
+  for (size_t column = 0; column < languageColumn_ + parts_.size(); ++column) {
     const size_t tab = record.find('\t');
     const std::string_view value = record.substr(0, tab);
     const size_t field = column - languageColumn_;
-    if (column >= languageColumn_ && parts_[field] && place.*parts_[field] == "")
+    if (column >= languageColumn_ && parts_[field] && (place.*parts_[field]).empty())
       place.*parts_[field] = value;
     if (tab == std::string_view::npos) break;
     record.remove_prefix(tab + 1);

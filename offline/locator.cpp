@@ -157,6 +157,8 @@ const std::string& Locator::Impl::AsName(uint32_t number) const {
 void Locator::Impl::AddPlace(Location& location, const Address& address) const {
   std::optional<Place> best;
   const PlaceReader* bestReader = nullptr;
+  std::string firstIsp;  // from any file, for when no file knows the place
+  const PlaceReader* firstIspReader = nullptr;
   for (const std::unique_ptr<PlaceReader>& reader : places) {
     std::optional<Place> place;
     try {
@@ -166,15 +168,17 @@ void Locator::Impl::AddPlace(Location& location, const Address& address) const {
       continue;
     }
     if (!place) continue;
-    if (location.isp.empty() && !place->isp.empty())
-      location.isp = place->isp, location.ispSource = reader->Path();
+    if (firstIsp.empty() && !place->isp.empty())
+      firstIsp = place->isp, firstIspReader = reader.get();
     if (place->Depth() > (best ? best->Depth() : 0))
-      best = std::move(place), bestReader = reader.get(), location.placeSource = reader->Path();
+      best = std::move(place), bestReader = reader.get();
   }
+  const std::string& isp = best ? best->isp : firstIsp;
+  if (!isp.empty())
+    location.isp = isp, location.ispSource = (best ? bestReader : firstIspReader)->Path();
   if (!best) return;
+  location.placeSource = bestReader->Path();
   location.attribution = bestReader->Info().attribution;
-  location.isp = best->isp;
-  location.ispSource = best->isp.empty() ? "" : location.placeSource;
   if (!best->country.empty() || !best->countryCode.empty()) TakeCountry(*best, location, countries);
   location.region = best->region;
   location.city = best->city;

@@ -79,10 +79,14 @@ std::shared_ptr<const Locator> OpenLocatorOrNone() {
 
 }  // namespace
 
-MainWindow* OpenQirvoOffline(const Services& services, const std::string& dns) {
+std::shared_ptr<const OfflineAnswers> OpenOfflineAnswers(const std::string& dns) {
+  return std::make_shared<const OfflineAnswers>(OpenLocatorOrNone(), ResolverOptions{dns});
+}
+
+MainWindow* OpenQirvoOffline(const Services& services,
+                             std::shared_ptr<const OfflineAnswers> answers) {
   auto* window = new MainWindow(services, std::make_shared<NoNetwork>());
-  window->AnswerOffline(
-      std::make_shared<OfflineAnswers>(OpenLocatorOrNone(), ResolverOptions{dns}));
+  window->AnswerOffline(answers);
   window->SetOnCreated([](MainWindow& w) { w.ShowBuiltInSlides(); });
   CentreOnScreen(window);
   window->show();
@@ -95,9 +99,11 @@ int RunQirvoFromCommandLine(int& argc, char** argv) {
   const WindowOptions& options = std::get<WindowOptions>(parsed);
   if (!options.offline)
     RunQirvo(argc, argv, options.services, [](MainWindow& window) { window.StartFeed(); });
+  std::shared_ptr<const OfflineAnswers> answers =
+      OpenOfflineAnswers(options.dns);  // no Qt thread yet
   QApplication app(argc, argv);
   PrepareApplication();
-  OpenQirvoOffline(options.services, options.dns);
+  OpenQirvoOffline(options.services, std::move(answers));
   ExecAndEnd();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/services.h"
@@ -11,6 +12,7 @@ class QWidget;
 namespace qirvo {
 
 class MainWindow;
+class OfflineAnswers;
 
 // Fonts, icon and the "宋体" substitute: what every window of ours needs before it is built.
 void PrepareApplication();
@@ -24,9 +26,14 @@ void CentreOnScreen(QWidget* window);
 // background tasks. Needs a QApplication.
 MainWindow* OpenQirvo(const Services& services, std::function<void(MainWindow&)> onCreated);
 
-// The same with no network at all: the IP page answers from this machine, nothing is fetched.
-// `dns`: a DNS server for the domain lookup; empty: the system's.
-MainWindow* OpenQirvoOffline(const Services& services, const std::string& dns = {});
+// The IP page's answers from this machine: the system's resolver (or `dns`, when given) and
+// the installed location files, whose country names are read under a changed message
+// language: call it before any thread starts.
+std::shared_ptr<const OfflineAnswers> OpenOfflineAnswers(const std::string& dns = {});
+
+// The window with no network at all: the IP page answers with `answers`, nothing is fetched.
+MainWindow* OpenQirvoOffline(const Services& services,
+                             std::shared_ptr<const OfflineAnswers> answers);
 
 // The whole program: opens the window, runs it, and ends the process when it closes.
 [[noreturn]] void RunQirvo(int& argc, char** argv, const Services& services,

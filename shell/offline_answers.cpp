@@ -19,10 +19,10 @@ OfflineAnswers::OfflineAnswers(std::shared_ptr<const Locator> locator, ResolverO
     : locator_(std::move(locator)), resolver_(std::move(resolver)) {}
 
 Text OfflineAnswers::PlaceOf(const std::string& ip) const {
-  std::string place = "未知地址";
-  if (locator_)
-    if (const std::optional<Location> where = locator_->Locate(ip))
-      place = where->error.empty() ? Describe(*where) : std::string(DamagedDataMessage());
+  const std::optional<Location> where = locator_ ? locator_->Locate(ip) : std::nullopt;
+  const std::string place = !where                 ? Describe(Location{})  // nothing known
+                            : where->error.empty() ? Describe(*where)
+                                                   : std::string(DamagedDataMessage());
   return Utf8ToGbk(place + std::string(kOfflineMark));
 }
 

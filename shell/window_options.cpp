@@ -25,11 +25,6 @@ void PrintUsage(std::ostream& out) {
          "  --version            show the program's version\n";
 }
 
-bool IsWebAddress(std::string_view url) {
-  return (url.starts_with("http://") && url.size() > 7) ||
-         (url.starts_with("https://") && url.size() > 8);
-}
-
 // Qt aborts when no platform plugin can start; the usual cause is no display at all.
 bool HasDisplay() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -71,7 +66,7 @@ std::variant<WindowOptions, int> ParseWindowArguments(int argc, char** argv, std
     } else if (a == "--services" || a.starts_with("--services=")) {
       std::string url =
           a == "--services" ? (i + 1 < argc ? argv[++i] : "") : std::string(a.substr(11));
-      if (!IsWebAddress(url))
+      if (!IsServicesUrl(url))
         return Usage(err, "--services needs an http:// or https:// URL, got '" + url + "'");
       options.services = Services::At(url);
     } else {

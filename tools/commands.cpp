@@ -107,17 +107,22 @@ int RunResolve(const Options& o, const NextLine& inputs, std::ostream& out, std:
       out, err);
 }
 
-int RunLocate(const Options& o, const NextLine& inputs, std::ostream& out, std::ostream& err) {
+// db list, and locate --info.
+int ListDatabases(const Options& o, std::ostream& out, std::ostream& err) {
   const std::unique_ptr<Locator> locator = OpenLocator(o, err);
   if (!locator) return kInputUnreadable;
-  if (o.info) {
-    if (o.json) {
-      out << DatabasesJson(*locator) << '\n';
-    } else {
-      PrintDatabases(*locator, out);
-    }
-    return kAllAnswered;
+  if (o.json) {
+    out << DatabasesJson(*locator) << '\n';
+  } else {
+    PrintDatabases(*locator, out);
   }
+  return kAllAnswered;
+}
+
+int RunLocate(const Options& o, const NextLine& inputs, std::ostream& out, std::ostream& err) {
+  if (o.info) return ListDatabases(o, out, err);
+  const std::unique_ptr<Locator> locator = OpenLocator(o, err);
+  if (!locator) return kInputUnreadable;
   return PrintAll(
       o, inputs, [&](const std::string& input) { return Locate(*locator, input, o.json); }, out,
       err);
@@ -180,16 +185,7 @@ InstallOptions InstallFrom(const Options& o, std::ostream& err) {
 
 int RunDatabase(const Options& o, std::ostream& out, std::ostream& err) {
   const std::string& verb = o.inputs[0];
-  if (verb == "list") {
-    const std::unique_ptr<Locator> locator = OpenLocator(o, err);
-    if (!locator) return kInputUnreadable;
-    if (o.json) {
-      out << DatabasesJson(*locator) << '\n';
-    } else {
-      PrintDatabases(*locator, out);
-    }
-    return kAllAnswered;
-  }
+  if (verb == "list") return ListDatabases(o, out, err);
   try {
     const ImportResult done = verb == "import" ? ImportFile(o.inputs[1])
                                                : InstallDataSet(o.inputs[1], InstallFrom(o, err));

@@ -43,9 +43,7 @@ const Command* FindCommand(std::string_view name) {
 }
 
 std::string CheckServices(const std::string& url, std::string_view option = "--services") {
-  const bool web = (url.starts_with("http://") && url.size() > 7) ||
-                   (url.starts_with("https://") && url.size() > 8);
-  if (!web)
+  if (!IsServicesUrl(url))
     throw Usage{std::string(option) + " needs an http:// or https:// URL, got '" + url + "'"};
   return url;
 }

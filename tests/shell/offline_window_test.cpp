@@ -31,7 +31,8 @@ class OfflineWindow : public testing::Test {
         test::MakeXdb({{"114.114.114.0", "114.114.114.255", "中国|江苏省|南京市|电信|CN"}}, 3, 4));
     ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
     ::setenv("QIRVO_SYSTEM_DATA", (home_ + "/system").c_str(), 1);
-    window_.reset(OpenQirvoOffline(Services::At(server_.Base()), dns_.Address()));
+    window_.reset(
+        OpenQirvoOffline(Services::At(server_.Base()), OpenOfflineAnswers(dns_.Address())));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }
   ~OfflineWindow() override {

@@ -160,8 +160,11 @@ struct WryRange {
   WryStyle style = WryStyle::kInline;
 };
 
-inline std::string MakeWryRecords(std::string& out, const std::vector<WryRange>& ranges, bool zx,
-                                  std::vector<size_t>& records) {
+// Appends the records, then the index of range starts (a qqwry file's 4-byte keys, the ZX
+// file's 8-byte ones), each pointing at its record; returns where the index starts.
+inline size_t AppendWryRecordsAndIndex(std::string& out, const std::vector<WryRange>& ranges,
+                                       bool zx) {
+  std::vector<size_t> records;
   const size_t pointer = 3;
   std::map<std::string, size_t> strings;  // kept once, as the format intends
   auto stored = [&](const std::string& s) {
@@ -192,19 +195,21 @@ inline std::string MakeWryRecords(std::string& out, const std::vector<WryRange>&
       PutLittle(out, pair, pointer);
     }
   }
-  return out;
+  const size_t first = out.size();
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    const Bytes16 start = Key(ranges[i].start);
+    if (zx)
+      PutLittle(out, Number(start, 0, 8), 8);
+    else
+      PutLittle(out, Number(start, 12, 4), 4);
+    PutLittle(out, records[i], pointer);
+  }
+  return first;
 }
 
 inline std::string MakeQqwry(const std::vector<WryRange>& ranges) {
   std::string out(8, '\0');
-  std::vector<size_t> records;
-  MakeWryRecords(out, ranges, false, records);
-  const size_t first = out.size();
-  for (size_t i = 0; i < ranges.size(); ++i) {
-    PutLittle(out, Number(Key(ranges[i].start), 12, 4), 4);
-    PutLittle(out, records[i], 3);
-  }
-  SetLittle(out, 0, first, 4);
+  SetLittle(out, 0, AppendWryRecordsAndIndex(out, ranges, false), 4);
   SetLittle(out, 4, out.size() - 7, 4);
   return out;
 }
@@ -216,13 +221,7 @@ inline std::string MakeZxIpv6(const std::vector<WryRange>& ranges) {
   out += '\x08';  // key bytes
   out.append(16, '\0');
   PutLittle(out, 2, 1);  // two strings a record
-  std::vector<size_t> records;
-  MakeWryRecords(out, ranges, true, records);
-  const size_t first = out.size();
-  for (size_t i = 0; i < ranges.size(); ++i) {
-    PutLittle(out, Number(Key(ranges[i].start), 0, 8), 8);
-    PutLittle(out, records[i], 3);
-  }
+  const size_t first = AppendWryRecordsAndIndex(out, ranges, true);
   SetLittle(out, 8, ranges.size(), 8);
   SetLittle(out, 16, first, 8);
   return out;
