@@ -84,7 +84,7 @@ std::shared_ptr<const OfflineAnswers> OpenOfflineAnswers(const std::string& dns)
 }
 
 MainWindow* OpenQirvoOffline(const Services& services,
-                             std::shared_ptr<const OfflineAnswers> answers) {
+                             const std::shared_ptr<const OfflineAnswers>& answers) {
   auto* window = new MainWindow(services, std::make_shared<NoNetwork>());
   window->AnswerOffline(answers);
   window->SetOnCreated([](MainWindow& w) { w.ShowBuiltInSlides(); });
@@ -103,7 +103,7 @@ int RunQirvoFromCommandLine(int& argc, char** argv) {
       OpenOfflineAnswers(options.dns);  // no Qt thread yet
   QApplication app(argc, argv);
   PrepareApplication();
-  OpenQirvoOffline(options.services, std::move(answers));
+  OpenQirvoOffline(options.services, answers);
   ExecAndEnd();
 }
 

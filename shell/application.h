@@ -33,7 +33,7 @@ std::shared_ptr<const OfflineAnswers> OpenOfflineAnswers(const std::string& dns 
 
 // The window with no network at all: the IP page answers with `answers`, nothing is fetched.
 MainWindow* OpenQirvoOffline(const Services& services,
-                             std::shared_ptr<const OfflineAnswers> answers);
+                             const std::shared_ptr<const OfflineAnswers>& answers);
 
 // The whole program: opens the window, runs it, and ends the process when it closes.
 [[noreturn]] void RunQirvo(int& argc, char** argv, const Services& services,
