@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #endif
 
 #include "core/network.h"
+#include "shell/baked_pictures.h"
 #include "shell/main_window.h"
 #include "shell/offline_answers.h"
 #include "shell/texts.h"
@@ -33,7 +35,7 @@ void PrepareApplication() {
   QFont::insertSubstitution(QApplication::font().family(), "WenQuanYi Micro Hei");
   // The task bar wants a small icon; the large ones are for launchers and come from the
   // icon theme.
-  QApplication::setWindowIcon(QIcon(":/qirvo-48.png"));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BakedImage("icon"))));
   QApplication::setApplicationName("qirvo");
   QApplication::setApplicationDisplayName(QString::fromUtf8(kProductName));
   QGuiApplication::setDesktopFileName("io.github.vexa.Qirvo");

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 
 #include "feed/feed_tasks.h"
+#include "shell/baked_pictures.h"
 #include "shell/controls/period_timer.h"
 #include "shell/controls/picture_box.h"
 #include "shell/controls/transparent_label.h"
@@ -26,7 +27,7 @@ Slideshow* WireSlideshow(const WindowControls& c, SlidePeriods periods, QObject*
 
 void ShowBuiltInSlides(const WindowControls& c, SlidePeriods periods, QObject* owner) {
   WireSlideshow(c, periods, owner)
-      ->Loaded({QImage(":/slides/hdp_1.jpg"), QImage(":/slides/hdp_2.jpg")});
+      ->Loaded({BakedImage("hdp_1"), BakedImage("hdp_2")});
 }
 
 void ShowFeed(const WindowControls& c, std::shared_ptr<Network> net, const Services& services,

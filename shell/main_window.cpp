@@ -6,12 +6,14 @@
 #include <QPainter>
 #include <QPointer>
 #include <QShortcut>
+#include <string>
 
 #include "feed/hand_over.h"
 #include "feed/version_check.h"
 #include "lookups/ip_query.h"
 #include "lookups/qq_fortune.h"
 #include "lookups/qq_login_limit.h"
+#include "shell/baked_pictures.h"
 #include "shell/controls/line_edit_box.h"
 #include "shell/controls/page_container.h"
 #include "shell/controls/picture_box.h"
@@ -157,9 +159,10 @@ int MainWindow::CurrentPage() const { return controls_.pages->CurrentPage(); }
 
 void MainWindow::SetSkin(int n) {
   if (n < 0 || n >= static_cast<int>(skins_.size())) return;
-  // Skins are decoded when first shown, so start-up pays for the home skin only.
-  QPixmap& skin = skins_[static_cast<size_t>(n)];
-  if (skin.isNull()) skin.load(QStringLiteral(":/skins/skin%1.jpg").arg(n));
+  // The home skin is drawn from the program's read-only pixels; another page's skin is put
+  // together when that page is first shown.
+  QImage& skin = skins_[static_cast<size_t>(n)];
+  if (skin.isNull()) skin = BakedImage("skin" + std::to_string(n));
   skin_ = n;
   update();
 }
@@ -173,12 +176,12 @@ void MainWindow::Minimise() {
 
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const QPixmap& skin = skins_[static_cast<size_t>(skin_)];
+  const QImage& skin = skins_[static_cast<size_t>(skin_)];
   p.setRenderHint(QPainter::SmoothPixmapTransform);  // for high-density screens
   if (skin.isNull())
     p.fillRect(rect(), palette().color(QPalette::Button));
   else
-    p.drawTiledPixmap(rect(), skin);
+    p.fillRect(rect(), QBrush(skin));
 }
 
 void MainWindow::showEvent(QShowEvent*) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QHash>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -71,7 +71,7 @@ class MainWindow : public QWidget {
   std::shared_ptr<Network> network_;
   QHash<QString, QObject*> byName_;
   WindowControls controls_;
-  std::array<QPixmap, 5> skins_;
+  std::array<QImage, 5> skins_;
   int skin_ = -1;
   bool created_ = false;
   int pendingLookups_ = 0;

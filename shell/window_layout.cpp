@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "shell/baked_pictures.h"
 #include "shell/controls/group_box.h"
 #include "shell/controls/page_container.h"
 #include "shell/controls/period_timer.h"
@@ -189,7 +190,7 @@ QObject* Create(const ControlRow& row, QWidget* parent) {
           row.whiteBackground ? QColor(Qt::white) : parent->palette().color(QPalette::Button);
       auto* box = new PictureBox(
           fill, row.stretched ? PictureBox::Mode::Stretched : PictureBox::Mode::TopLeft, parent);
-      if (row.picture) box->SetImageFile(QStringLiteral(":/pictures/%1.jpg").arg(row.picture));
+      if (row.picture) box->SetImage(BakedImage(row.picture));
       return box;
     }
     case K::Label: {

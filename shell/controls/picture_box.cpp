@@ -11,23 +11,8 @@ PictureBox::PictureBox(QColor fill, Mode mode, QWidget* parent)
 }
 
 void PictureBox::SetImage(const QImage& image) {
-  pendingFile_.clear();
   image_ = image;
   update();
-}
-
-void PictureBox::SetImageFile(const QString& path) {
-  pendingFile_ = path;
-  image_ = QImage();
-  update();
-}
-
-const QImage& PictureBox::Image() const {
-  if (!pendingFile_.isEmpty()) {
-    image_.load(pendingFile_);
-    pendingFile_.clear();
-  }
-  return image_;
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

@@ -18,10 +18,7 @@ class PictureBox : public QWidget {
   PictureBox(QColor fill, Mode mode, QWidget* parent);
 
   void SetImage(const QImage& image);
-  // A picture carried by the program, decoded when the box is first drawn: most boxes sit
-  // on pages that start hidden, and start-up need not pay for them.
-  void SetImageFile(const QString& path);
-  const QImage& Image() const;
+  const QImage& Image() const { return image_; }
   Mode DisplayMode() const { return mode_; }
   QColor Fill() const { return fill_; }
 
@@ -34,8 +31,7 @@ class PictureBox : public QWidget {
  private:
   QColor fill_;
   Mode mode_;
-  mutable QImage image_;
-  mutable QString pendingFile_;
+  QImage image_;
   WindowMover mover_;
 };
 

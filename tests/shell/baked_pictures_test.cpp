@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The pixels the window carries are the committed pictures' own, and the home skin is
+// drawn from them where they lie, not from a copy.
+#include "shell/baked_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+namespace qirvo {
+namespace {
+
+QImage Decoded(const char* file) {
+  return QImage(QStringLiteral(QIRVO_SOURCE_DIR "/assets/") + file)
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(BakedPictures, EachIsItsCommittedPictureDecoded) {
+  const struct {
+    const char* name;
+    const char* file;
+  } pictures[] = {
+      {"skin0", "skins/skin0.jpg"},
+      {"skin1", "skins/skin1.jpg"},
+      {"skin2", "skins/skin2.jpg"},
+      {"skin3", "skins/skin3.jpg"},
+      {"skin4", "skins/skin4.jpg"},
+      {"intro_panel", "pictures/intro_panel.jpg"},
+      {"separator", "pictures/separator.jpg"},
+      {"hdp_2", "slides/hdp_2.jpg"},
+  };
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.name);
+    const QImage expected = Decoded(p.file);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(BakedImage(p.name).convertToFormat(QImage::Format_RGB32), expected);
+  }
+  const QImage icon(QStringLiteral(QIRVO_SOURCE_DIR "/assets/qirvo-48.png"));
+  EXPECT_EQ(BakedImage("icon").convertToFormat(QImage::Format_ARGB32),
+            icon.convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST(BakedPictures, TheHomeSkinIsTheReadOnlyDataItself) {
+  const QImage skin = BakedImage("skin0");
+  ASSERT_FALSE(skin.isNull());
+  const BakedPicture* baked = nullptr;
+  for (std::size_t i = 0; i < kBakedPictureCount; ++i)
+    if (std::string_view(kBakedPictures[i].name) == "skin0") baked = &kBakedPictures[i];
+  ASSERT_NE(baked, nullptr);
+  EXPECT_EQ(static_cast<const void*>(skin.constBits()), static_cast<const void*>(baked->pixels));
+}
+
+TEST(BakedPictures, AnUnknownNameIsANullImage) { EXPECT_TRUE(BakedImage("skin9").isNull()); }
+
+}  // namespace
+}  // namespace qirvo
