@@ -3,8 +3,10 @@
 #include "bench/window_probe.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
+#include "shell/network_module.h"
 
 int main(int argc, char** argv) {
+  qirvo::UseNetworkModuleAt(QIRVO_NETWORK_MODULE);
   QApplication app(argc, argv);
   qirvo::PrepareApplication();
   const int urlArg = argc >= 2 && std::strcmp(argv[1], "--idle") == 0 ? 3 : 2;

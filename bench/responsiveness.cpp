@@ -13,8 +13,10 @@
 #include "shell/controls/line_edit_box.h"
 #include "shell/controls/transparent_label.h"
 #include "shell/main_window.h"
+#include "shell/network_module.h"
 
 int main(int argc, char** argv) {
+  qirvo::UseNetworkModuleAt(QIRVO_NETWORK_MODULE);
   if (argc != 3) {
     std::fprintf(stderr, "usage: responsiveness SITE-URL SLOW-URL\n");
     return 2;

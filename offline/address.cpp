@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -118,5 +119,35 @@ std::string_view KindName(AddressKind kind) {
   }
   return "reserved";
 }
+
+std::optional<std::string> DnsServerAddress(std::string_view text) {
+  int number = 53;
+  std::string_view host = text;
+  std::string_view port;
+  if (text.starts_with('[')) {
+    const size_t close = text.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    host = text.substr(1, close - 1);
+    const std::string_view rest = text.substr(close + 1);
+    if (!rest.empty() && (!rest.starts_with(':') || rest.size() == 1)) return std::nullopt;
+    if (!rest.empty()) port = rest.substr(1);
+  } else if (std::count(text.begin(), text.end(), ':') == 1) {
+    host = text.substr(0, text.find(':'));
+    port = text.substr(text.find(':') + 1);
+    if (port.empty()) return std::nullopt;
+  }
+  const std::optional<Address> address = ParseAddress(host);
+  if (!address) return std::nullopt;
+  if (!port.empty()) {
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (error != std::errc() || end != port.data() + port.size() || number < 1 || number > 65535)
+      return std::nullopt;
+  }
+  std::string server = FormatAddress(*address);
+  if (address->family == 6) server.insert(0, 1, '[').push_back(']');
+  return server.append(":").append(std::to_string(number));
+}
+
+bool IsDnsServer(std::string_view server) { return DnsServerAddress(server).has_value(); }
 
 }  // namespace qirvo

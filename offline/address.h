@@ -30,4 +30,10 @@ AddressKind KindOf(const Address& address);
 // "public", "private", "loopback", "reserved".
 std::string_view KindName(AddressKind kind);
 
+// A DNS server as typed ("1.2.3.4", "1.2.3.4:5353", "::1", "[::1]:53") in the form c-ares
+// takes ("1.2.3.4:53", "[::1]:53"), or nullopt.
+std::optional<std::string> DnsServerAddress(std::string_view text);
+// Whether `server` is a form the resolver's server option takes.
+bool IsDnsServer(std::string_view server);
+
 }  // namespace qirvo

@@ -39,35 +39,6 @@ bool IsHostName(std::string_view name) {
   return true;
 }
 
-// The server in the form c-ares takes ("1.2.3.4:53", "[::1]:53"), or nullopt.
-std::optional<std::string> ParseServer(std::string_view text) {
-  int number = 53;
-  std::string_view host = text;
-  std::string_view port;
-  if (text.starts_with('[')) {
-    const size_t close = text.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    host = text.substr(1, close - 1);
-    const std::string_view rest = text.substr(close + 1);
-    if (!rest.empty() && (!rest.starts_with(':') || rest.size() == 1)) return std::nullopt;
-    if (!rest.empty()) port = rest.substr(1);
-  } else if (std::count(text.begin(), text.end(), ':') == 1) {
-    host = text.substr(0, text.find(':'));
-    port = text.substr(text.find(':') + 1);
-    if (port.empty()) return std::nullopt;
-  }
-  const std::optional<Address> address = ParseAddress(host);
-  if (!address) return std::nullopt;
-  if (!port.empty()) {
-    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
-    if (error != std::errc() || end != port.data() + port.size() || number < 1 || number > 65535)
-      return std::nullopt;
-  }
-  std::string server = FormatAddress(*address);
-  if (address->family == 6) server.insert(0, 1, '[').push_back(']');
-  return server.append(":").append(std::to_string(number));
-}
-
 ResolveFailure FailureOf(int status) {
   switch (status) {
     case ARES_ENOTFOUND:
@@ -201,7 +172,7 @@ ares_channel OpenChannel(const ResolverOptions& options) {
   ares_channel channel = nullptr;
   if (ares_init_options(&channel, &o, mask) != ARES_SUCCESS) return nullptr;
   if (!options.server.empty()) {
-    const std::optional<std::string> server = ParseServer(options.server);
+    const std::optional<std::string> server = DnsServerAddress(options.server);
     if (!server || ares_set_servers_ports_csv(channel, server->c_str()) != ARES_SUCCESS) {
       ares_destroy(channel);
       return nullptr;
@@ -211,8 +182,6 @@ ares_channel OpenChannel(const ResolverOptions& options) {
 }
 
 }  // namespace
-
-bool IsDnsServer(std::string_view server) { return ParseServer(server).has_value(); }
 
 Resolution Resolve(std::string_view name, const ResolverOptions& options) {
   Resolution resolution;

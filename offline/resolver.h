@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "offline/address.h"
+
 namespace qirvo {
 
 struct ResolvedAddress {
@@ -40,9 +42,6 @@ struct ResolverOptions {
   std::string server;
   std::chrono::milliseconds patience{5000};  // for the whole question, retries included
 };
-
-// Whether `server` is a form ResolverOptions::server takes.
-bool IsDnsServer(std::string_view server);
 
 // Host names of letters, digits, "-" and "_" in dot-separated labels, and internationalised
 // names (中国.cn), asked in their IDNA form; an IP address is its own answer and asks nobody.

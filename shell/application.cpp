@@ -16,6 +16,7 @@
 #include "core/network.h"
 #include "shell/baked_pictures.h"
 #include "shell/main_window.h"
+#include "shell/network_module.h"
 #include "shell/offline_answers.h"
 #include "shell/texts.h"
 #include "shell/window_layout.h"
@@ -50,7 +51,7 @@ void CentreOnScreen(QWidget* window) {
 }
 
 MainWindow* OpenQirvo(const Services& services, std::function<void(MainWindow&)> onCreated) {
-  auto* window = new MainWindow(services, std::make_shared<CurlNetwork>(services.probe));
+  auto* window = new MainWindow(services, OpenModuleNetwork(services.probe));
   window->SetOnCreated(std::move(onCreated));
   CentreOnScreen(window);
   window->show();
@@ -66,23 +67,10 @@ class NoNetwork : public Network {
   bool IsOnline() override { return false; }
 };
 
-// Without the IP location data the addresses still resolve; only their places are unknown.
-std::shared_ptr<const Locator> OpenLocatorOrNone() {
-  try {
-    auto locator = std::make_shared<const Locator>();
-    for (const std::string& warning : locator->Warnings())
-      std::fprintf(stderr, "qirvo: warning: left out %s\n", warning.c_str());
-    return locator;
-  } catch (const DatabaseError& e) {
-    std::fprintf(stderr, "qirvo: %s\n", e.what());
-    return nullptr;
-  }
-}
-
 }  // namespace
 
 std::shared_ptr<const OfflineAnswers> OpenOfflineAnswers(const std::string& dns) {
-  return std::make_shared<const OfflineAnswers>(OpenLocatorOrNone(), ResolverOptions{dns});
+  return OpenModuleOfflineAnswers(dns);
 }
 
 MainWindow* OpenQirvoOffline(const Services& services,

@@ -26,21 +26,23 @@ Slideshow* WireSlideshow(const WindowControls& c, SlidePeriods periods, QObject*
 }  // namespace
 
 void ShowBuiltInSlides(const WindowControls& c, SlidePeriods periods, QObject* owner) {
-  WireSlideshow(c, periods, owner)
-      ->Loaded({BakedImage("hdp_1"), BakedImage("hdp_2")});
+  WireSlideshow(c, periods, owner)->Loaded({BakedImage("hdp_1"), BakedImage("hdp_2")});
 }
 
-void ShowFeed(const WindowControls& c, std::shared_ptr<Network> net, const Services& services,
-              SlidePeriods periods, QObject* owner) {
+std::function<void()> ShowFeed(const WindowControls& c, std::shared_ptr<Network> net,
+                               const Services& services, SlidePeriods periods, QObject* owner) {
   Slideshow* show = WireSlideshow(c, periods, owner);
   QObject::connect(c.slideLink, &TransparentLabel::pressed, show,
                    [link = SlideshowLink(services)] { QDesktopServices::openUrl(link); });
 
   TransparentLabel* status = c.status;
-  StartFeedTasks(std::move(net), services,
-                 {.owner = owner,
-                  .slidesLoaded = [show](const Slides& slides) { show->Loaded(slides); },
-                  .statusKnown = [status](const Text& line) { status->SetText(FromText(line)); }});
+  return [net = std::move(net), services, owner, show, status] {
+    StartFeedTasks(
+        net, services,
+        {.owner = owner,
+         .slidesLoaded = [show](const Slides& slides) { show->Loaded(slides); },
+         .statusKnown = [status](const Text& line) { status->SetText(FromText(line)); }});
+  };
 }
 
 }  // namespace qirvo

@@ -3,6 +3,7 @@
 // status line.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/network.h"
@@ -14,10 +15,10 @@ class QObject;
 
 namespace qirvo {
 
-// Wires the slideshow to its controls and starts the feed's tasks; their results are
-// applied on `owner`'s thread while `owner` lives.
-void ShowFeed(const WindowControls& controls, std::shared_ptr<Network> net,
-              const Services& services, SlidePeriods periods, QObject* owner);
+// Wires the slideshow to its controls; the function returned starts the feed's tasks, whose
+// results are applied on `owner`'s thread while `owner` lives.
+std::function<void()> ShowFeed(const WindowControls& controls, std::shared_ptr<Network> net,
+                               const Services& services, SlidePeriods periods, QObject* owner);
 
 // The slideshow of the pictures the program carries, for a window that fetches nothing.
 void ShowBuiltInSlides(const WindowControls& c, SlidePeriods periods, QObject* owner);

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <string>
+#include <utility>
 
 #include "feed/hand_over.h"
 #include "feed/version_check.h"
@@ -28,6 +30,12 @@
 #include "shell/window_layout.h"
 
 namespace qirvo {
+namespace {
+
+// What waits for the first frame waits at most this long after the window is shown.
+constexpr int kFirstFrameLatestMs = 500;
+
+}  // namespace
 
 MainWindow::MainWindow(Services services, std::shared_ptr<Network> network, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
@@ -70,7 +78,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::StartFeed(SlidePeriods periods) {
-  ShowFeed(controls_, network_, services_, periods, this);
+  AfterFirstFrame(ShowFeed(controls_, network_, services_, periods, this));
 }
 
 void MainWindow::WireFrame() {
@@ -175,6 +183,11 @@ void MainWindow::Minimise() {
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
+  // The whole first frame is painted and flushed in this pass; a zero timer runs after it.
+  if (!painted_) {
+    painted_ = true;
+    QTimer::singleShot(0, this, &MainWindow::RunAfterFirstFrame);
+  }
   QPainter p(this);
   const QImage& skin = skins_[static_cast<size_t>(skin_)];
   p.setRenderHint(QPainter::SmoothPixmapTransform);  // for high-density screens
@@ -187,12 +200,26 @@ void MainWindow::paintEvent(QPaintEvent*) {
 void MainWindow::showEvent(QShowEvent*) {
   if (created_) return;
   created_ = true;
+  QTimer::singleShot(kFirstFrameLatestMs, this, &MainWindow::RunAfterFirstFrame);
   OnWindowCreated();
 }
 
 void MainWindow::OnWindowCreated() {
   if (onCreated_) onCreated_(*this);  // the background tasks
   SetSkin(0);
+}
+
+void MainWindow::AfterFirstFrame(std::function<void()> work) {
+  if (firstFrameDone_)
+    work();
+  else
+    afterFirstFrame_.push_back(std::move(work));
+}
+
+void MainWindow::RunAfterFirstFrame() {
+  if (firstFrameDone_) return;
+  firstFrameDone_ = true;
+  for (auto& work : std::exchange(afterFirstFrame_, {})) work();
 }
 
 }  // namespace qirvo

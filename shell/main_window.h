@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/network.h"
 #include "core/services.h"
@@ -42,7 +43,8 @@ class MainWindow : public QWidget {
 
   // Runs once, when the window is first shown, before the user can act.
   void SetOnCreated(std::function<void(MainWindow&)> hook) { onCreated_ = std::move(hook); }
-  // Starts the slideshow and the version check against the window's services.
+  // Wires the slideshow and starts it and the version check against the window's services.
+  // Their downloads (the first use of the network) begin after the window's first frame.
   void StartFeed(SlidePeriods periods = {});
   // From now on the IP page answers from this machine and the QQ pages say they need the
   // network; the status line says so.
@@ -59,6 +61,10 @@ class MainWindow : public QWidget {
 
  private:
   void OnWindowCreated();
+  // Runs `work` right after the first frame is on screen (at once if it already is; a
+  // moment after the window is shown if no frame comes, say on a hidden desktop).
+  void AfterFirstFrame(std::function<void()> work);
+  void RunAfterFirstFrame();
   void WireFrame();
   void WirePageKeys();
   void KeepFocusOutOfCoveredControls();
@@ -74,6 +80,9 @@ class MainWindow : public QWidget {
   std::array<QImage, 5> skins_;
   int skin_ = -1;
   bool created_ = false;
+  bool painted_ = false;
+  bool firstFrameDone_ = false;
+  std::vector<std::function<void()>> afterFirstFrame_;
   int pendingLookups_ = 0;
   WindowMover mover_;
   std::function<void(MainWindow&)> onCreated_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "offline/resolver.h"
+#include "offline/address.h"
 
 namespace qirvo {
 namespace {

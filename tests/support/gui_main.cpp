@@ -15,6 +15,7 @@
 #endif
 
 #include "shell/application.h"
+#include "shell/network_module.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window tests need an X server: run them under xvfb-run -a\n");
     return 1;
   }
+  qirvo::UseNetworkModuleAt(QIRVO_NETWORK_MODULE);
   QApplication app(argc, argv);
   qirvo::PrepareApplication();
   const int result = RUN_ALL_TESTS();

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+#include "shell/network_module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace qirvo {
+namespace {
+
+// The module's own libraries are searched before the window's: its ~20,000 relocations
+// then mostly end in libc, near the front of its list, instead of first walking Qt's forty
+// libraries each. Loading it costs a third less. The sanitizers' runtimes must see every
+// call, and refuse such a module.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSearchModuleFirst = 0;
+#else
+constexpr int kSearchModuleFirst = RTLD_DEEPBIND;
+#endif
+
+std::mutex& Guard() {
+  static std::mutex guard;
+  return guard;
+}
+
+std::string& ChosenPath() {
+  static std::string path;
+  return path;
+}
+
+std::string ProgramFolder() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  const std::string path(buffer, static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+class ModuleNetwork : public Network {
+ public:
+  explicit ModuleNetwork(Text probeUrl) : probeUrl_(std::move(probeUrl)) {}
+
+  Bytes Fetch(const Text& url) override {
+    Network* net = Inner();
+    return net ? net->Fetch(url) : Bytes{};
+  }
+  bool IsOnline() override {
+    Network* net = Inner();
+    return net && net->IsOnline();
+  }
+  void Abandon() override {
+    // Either this sees the loaded network, or the loading thread sees the flag: both are
+    // sequentially consistent.
+    abandoned_ = true;
+    if (Network* net = loaded_.load()) net->Abandon();
+  }
+
+ private:
+  Network* Inner() {
+    std::call_once(once_, [this] {
+      if (const NetworkModuleEntries* module = NetworkModule())
+        inner_ = module->openNetwork(probeUrl_);
+      loaded_ = inner_.get();
+      if (inner_ && abandoned_) inner_->Abandon();
+    });
+    return inner_.get();
+  }
+
+  Text probeUrl_;
+  std::once_flag once_;
+  std::shared_ptr<Network> inner_;
+  std::atomic<Network*> loaded_ = nullptr;
+  std::atomic<bool> abandoned_ = false;
+};
+
+// What a window offline says when the module is missing: the same as its QQ pages.
+class NoAnswers : public OfflineAnswers {
+ public:
+  Outcome Domain(const Text&) const override { return NeedsNetwork(); }
+  Outcome Ip(const Text&) const override { return NeedsNetwork(); }
+};
+
+}  // namespace
+
+std::string NetworkModulePath() {
+  {
+    std::lock_guard lock(Guard());
+    if (!ChosenPath().empty()) return ChosenPath();
+  }
+  const std::string beside = ProgramFolder() + "/" + kNetworkModuleFile;
+  if (::access(beside.c_str(), F_OK) == 0) return beside;
+  return std::string(QIRVO_MODULE_DIR "/") + kNetworkModuleFile;
+}
+
+void UseNetworkModuleAt(std::string path) {
+  std::lock_guard lock(Guard());
+  ChosenPath() = std::move(path);
+}
+
+const NetworkModuleEntries* LoadNetworkModule(const std::string& path, std::string* error) {
+  struct Loaded {
+    const NetworkModuleEntries* entries = nullptr;
+    std::string error;
+  };
+  static std::map<std::string, Loaded> loaded;
+  std::lock_guard lock(Guard());
+  auto [it, fresh] = loaded.try_emplace(path);
+  Loaded& result = it->second;
+  if (fresh) {
+    // Every symbol bound now: a module whose libraries lack one fails here, with a message,
+    // rather than ending the process at its first call.
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | kSearchModuleFirst);
+    if (!handle) {
+      const char* why = ::dlerror();
+      result.error = why ? why : "cannot be loaded";
+    } else if (const auto* entries =
+                   static_cast<const NetworkModuleEntries*>(::dlsym(handle, kNetworkModuleEntry));
+               !entries) {
+      result.error = "not a network module of this program";
+    } else if (std::strcmp(entries->build, QIRVO_VERSION) != 0) {
+      result.error = std::string("from version ") + entries->build + ", not " + QIRVO_VERSION;
+    } else {
+      result.entries = entries;
+    }
+    if (!result.entries && handle) ::dlclose(handle);
+  }
+  if (error) *error = result.error;
+  return result.entries;
+}
+
+const NetworkModuleEntries* NetworkModule() {
+  static std::once_flag once;
+  static const NetworkModuleEntries* module = nullptr;
+  std::call_once(once, [] {
+    const std::string path = NetworkModulePath();
+    std::string error;
+    module = LoadNetworkModule(path, &error);
+    if (!module)
+      std::fprintf(stderr, "qirvo: no network: cannot load %s: %s\n", path.c_str(), error.c_str());
+  });
+  return module;
+}
+
+std::shared_ptr<Network> OpenModuleNetwork(Text probeUrl) {
+  return std::make_shared<ModuleNetwork>(std::move(probeUrl));
+}
+
+std::shared_ptr<const OfflineAnswers> OpenModuleOfflineAnswers(const std::string& dns) {
+  if (const NetworkModuleEntries* module = NetworkModule()) return module->openOfflineAnswers(dns);
+  return std::make_shared<const NoAnswers>();
+}
+
+}  // namespace qirvo

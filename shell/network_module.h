@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// The window's network stack (HTTP through libcurl, DNS through c-ares, the location files)
+// lives in a module of its own, loaded on first use: the window's executable links none of
+// it, so the dynamic loader does not load and relocate two dozen libraries before the first
+// frame. The module comes from the same build as the program; its one entry is a table.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/network.h"
+#include "shell/offline_answers.h"
+
+namespace qirvo {
+
+struct NetworkModuleEntries {
+  const char* build;  // the program's version: a module of another build is refused
+  std::shared_ptr<Network> (*openNetwork)(const Text& probeUrl);
+  // May write warnings about the location files to stderr; call before any thread starts.
+  std::shared_ptr<const OfflineAnswers> (*openOfflineAnswers)(const std::string& dns);
+};
+
+inline constexpr const char* kNetworkModuleEntry = "qirvo_network_module_1";
+inline constexpr const char* kNetworkModuleFile = "qirvo-network.so";
+
+// Where the module is: the one given to UseNetworkModuleAt, else beside the running program
+// (a build tree), else where the package installs it.
+std::string NetworkModulePath();
+// For programs that run from elsewhere in the build tree (tests, benchmarks). Call it before
+// the module is first used.
+void UseNetworkModuleAt(std::string path);
+
+// The module at `path`, or null with `error` saying why. Loads each file once.
+const NetworkModuleEntries* LoadNetworkModule(const std::string& path, std::string* error);
+// The module at NetworkModulePath(); when it cannot be had, null, and one line on stderr
+// naming the file (once).
+const NetworkModuleEntries* NetworkModule();
+
+// A Network that loads the module on its first fetch or online check, on whichever thread
+// makes it. Without the module it is a network that is never online.
+std::shared_ptr<Network> OpenModuleNetwork(Text probeUrl);
+
+// The offline answers from the module; without it, answers that say a query needs the
+// network.
+std::shared_ptr<const OfflineAnswers> OpenModuleOfflineAnswers(const std::string& dns);
+
+}  // namespace qirvo
