@@ -44,7 +44,8 @@ std::string ProgramFolder() {
 
 class ModuleNetwork : public Network {
  public:
-  explicit ModuleNetwork(Text probeUrl) : probeUrl_(std::move(probeUrl)) {}
+  ModuleNetwork(Text probeUrl, std::string path)
+      : probeUrl_(std::move(probeUrl)), path_(std::move(path)) {}
 
   Bytes Fetch(const Text& url) override {
     Network* net = Inner();
@@ -64,7 +65,7 @@ class ModuleNetwork : public Network {
  private:
   Network* Inner() {
     std::call_once(once_, [this] {
-      if (const NetworkModuleEntries* module = NetworkModule())
+      if (const NetworkModuleEntries* module = LoadNetworkModule(path_))
         inner_ = module->openNetwork(probeUrl_);
       loaded_ = inner_.get();
       if (inner_ && abandoned_) inner_->Abandon();
@@ -73,6 +74,7 @@ class ModuleNetwork : public Network {
   }
 
   Text probeUrl_;
+  std::string path_;
   std::once_flag once_;
   std::shared_ptr<Network> inner_;
   std::atomic<Network*> loaded_ = nullptr;
@@ -93,9 +95,10 @@ std::string NetworkModulePath() {
     std::lock_guard lock(Guard());
     if (!ChosenPath().empty()) return ChosenPath();
   }
-  const std::string beside = ProgramFolder() + "/" + kNetworkModuleFile;
+  const std::string folder = ProgramFolder();
+  const std::string beside = folder + "/" + kNetworkModuleFile;
   if (::access(beside.c_str(), F_OK) == 0) return beside;
-  return std::string(QIRVO_MODULE_DIR "/") + kNetworkModuleFile;
+  return folder + "/" QIRVO_MODULE_FROM_PROGRAM "/" + kNetworkModuleFile;
 }
 
 void UseNetworkModuleAt(std::string path) {
@@ -129,30 +132,21 @@ const NetworkModuleEntries* LoadNetworkModule(const std::string& path, std::stri
       result.entries = entries;
     }
     if (!result.entries && handle) ::dlclose(handle);
+    if (!result.entries)
+      std::fprintf(stderr, "qirvo: no network: cannot load %s: %s\n", path.c_str(),
+                   result.error.c_str());
   }
   if (error) *error = result.error;
   return result.entries;
 }
 
-const NetworkModuleEntries* NetworkModule() {
-  static std::once_flag once;
-  static const NetworkModuleEntries* module = nullptr;
-  std::call_once(once, [] {
-    const std::string path = NetworkModulePath();
-    std::string error;
-    module = LoadNetworkModule(path, &error);
-    if (!module)
-      std::fprintf(stderr, "qirvo: no network: cannot load %s: %s\n", path.c_str(), error.c_str());
-  });
-  return module;
-}
-
-std::shared_ptr<Network> OpenModuleNetwork(Text probeUrl) {
-  return std::make_shared<ModuleNetwork>(std::move(probeUrl));
+std::shared_ptr<Network> OpenModuleNetwork(Text probeUrl, std::string path) {
+  return std::make_shared<ModuleNetwork>(std::move(probeUrl), std::move(path));
 }
 
 std::shared_ptr<const OfflineAnswers> OpenModuleOfflineAnswers(const std::string& dns) {
-  if (const NetworkModuleEntries* module = NetworkModule()) return module->openOfflineAnswers(dns);
+  if (const NetworkModuleEntries* module = LoadNetworkModule(NetworkModulePath()))
+    return module->openOfflineAnswers(dns);
   return std::make_shared<const NoAnswers>();
 }
 

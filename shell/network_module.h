@@ -24,21 +24,20 @@ inline constexpr const char* kNetworkModuleEntry = "qirvo_network_module_1";
 inline constexpr const char* kNetworkModuleFile = "qirvo-network.so";
 
 // Where the module is: the one given to UseNetworkModuleAt, else beside the running program
-// (a build tree), else where the package installs it.
+// (a build tree), else where the package installs it, found from the program's own folder.
 std::string NetworkModulePath();
 // For programs that run from elsewhere in the build tree (tests, benchmarks). Call it before
 // the module is first used.
 void UseNetworkModuleAt(std::string path);
 
-// The module at `path`, or null with `error` saying why. Loads each file once.
-const NetworkModuleEntries* LoadNetworkModule(const std::string& path, std::string* error);
-// The module at NetworkModulePath(); when it cannot be had, null, and one line on stderr
-// naming the file (once).
-const NetworkModuleEntries* NetworkModule();
+// The module at `path`, loaded once. When it cannot be had: null, `error` (if given) saying
+// why, and the first time one line on stderr naming the file.
+const NetworkModuleEntries* LoadNetworkModule(const std::string& path,
+                                              std::string* error = nullptr);
 
-// A Network that loads the module on its first fetch or online check, on whichever thread
-// makes it. Without the module it is a network that is never online.
-std::shared_ptr<Network> OpenModuleNetwork(Text probeUrl);
+// A Network that loads the module at `path` on its first fetch or online check, on
+// whichever thread makes it. Without the module it is a network that is never online.
+std::shared_ptr<Network> OpenModuleNetwork(Text probeUrl, std::string path = NetworkModulePath());
 
 // The offline answers from the module; without it, answers that say a query needs the
 // network.

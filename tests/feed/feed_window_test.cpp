@@ -212,3 +212,49 @@ TEST_F(FeedTest, ClosingWhileBothDownloadsStallEndsAtOnce) {
 }  // namespace qirvo
 
 #include "feed_window_test.moc"
+
+namespace qirvo {
+namespace {
+
+// Notes whether the window had received its first paint when the network was first used.
+class FirstUseNetwork : public Network {
+ public:
+  explicit FirstUseNetwork(const std::atomic<bool>& painted) : painted_(painted) {}
+  Bytes Fetch(const Text&) override { return Note(), Bytes{}; }
+  bool IsOnline() override { return Note(), false; }
+  std::atomic<int> uses = 0;
+  std::atomic<bool> usedBeforePaint = false;
+
+ private:
+  void Note() {
+    if (uses++ == 0 && !painted_) usedBeforePaint = true;
+  }
+  const std::atomic<bool>& painted_;
+};
+
+class PaintSeen : public QObject {
+ public:
+  explicit PaintSeen(std::atomic<bool>& painted) : painted_(painted) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted_ = true;
+    return false;
+  }
+
+ private:
+  std::atomic<bool>& painted_;
+};
+
+TEST(FeedStart, TheNetworkIsFirstUsedAfterTheFirstFrame) {
+  std::atomic<bool> painted = false;
+  auto network = std::make_shared<FirstUseNetwork>(painted);
+  MainWindow window(Services::At("http://127.0.0.1:1"), network);
+  PaintSeen seen(painted);
+  window.installEventFilter(&seen);
+  window.SetOnCreated([](MainWindow& w) { w.StartFeed(); });
+  window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return network->uses > 0; }, 5000));
+  EXPECT_FALSE(network->usedBeforePaint);
+}
+
+}  // namespace
+}  // namespace qirvo

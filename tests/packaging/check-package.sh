@@ -45,6 +45,17 @@ while read -r exec_line; do
   [ -x "$work/root/usr/bin/${program%% *}" ] || fail "the launcher's $exec_line is not installed"
 done < <(grep '^Exec=' "$work/root/usr/share/applications/$id.desktop")
 "$work/root/usr/bin/qirvo-query" --help >/dev/null || fail "qirvo-query does not run"
+# The window links no network library: they come with its network module, found beside
+# the program's folder, whose own libraries the package depends on.
+module=$(find "$work/root/usr/lib" -name qirvo-network.so)
+[ "$module" = "$work/root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qirvo/qirvo-network.so" ] ||
+  fail "the network module is not in the package's library folder: ${module#$work/root}"
+if readelf -d "$work/root/usr/bin/qirvo" | grep -qE 'NEEDED.*(curl|cares|loc|maxminddb)'; then
+  fail "qirvo links the network libraries itself"
+fi
+readelf -d "$module" | grep -q 'NEEDED.*libcurl' || fail "the network module lacks libcurl"
+python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).qirvo_network_module_1' "$module" ||
+  fail "the network module does not load"
 # Debian's own judgement: no error and no warning (information and pedantic notes aside).
 # lintian leaves its own temporary files behind: keep them in the work folder.
 findings=$(TMPDIR="$work" lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)

@@ -44,13 +44,16 @@ ServicesServer::ServicesServer() {
   });
 }
 
-WindowTest::WindowTest() {
+WindowTest::WindowTest()
+    : WindowTest([](const Services& s) { return std::make_shared<CurlNetwork>(s.probe); }) {}
+
+WindowTest::WindowTest(const std::function<std::shared_ptr<Network>(const Services&)>& network) {
   WindowMover::SetSystemMove([this](QWindow*) {
     ++systemMoves_;
     return true;
   });
   const Services services = Services::At(services_.Base());
-  window_ = std::make_unique<MainWindow>(services, std::make_shared<CurlNetwork>(services.probe));
+  window_ = std::make_unique<MainWindow>(services, network(services));
   CentreOnScreen(window_.get());
   window_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QTest>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "shell/controls/line_edit_box.h"
@@ -39,6 +40,8 @@ class ServicesServer {
 class WindowTest : public testing::Test {
  protected:
   WindowTest();
+  // The window on a network of the test's choosing (the default is libcurl itself).
+  explicit WindowTest(const std::function<std::shared_ptr<Network>(const Services&)>& network);
   ~WindowTest() override;
 
   template <typename T>
