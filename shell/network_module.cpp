@@ -96,7 +96,7 @@ std::string NetworkModulePath() {
     if (!ChosenPath().empty()) return ChosenPath();
   }
   const std::string folder = ProgramFolder();
-  const std::string beside = folder + "/" + kNetworkModuleFile;
+  std::string beside = folder + "/" + kNetworkModuleFile;
   if (::access(beside.c_str(), F_OK) == 0) return beside;
   return folder + "/" QIRVO_MODULE_FROM_PROGRAM "/" + kNetworkModuleFile;
 }
