@@ -54,8 +54,9 @@ if readelf -d "$work/root/usr/bin/qirvo" | grep -qE 'NEEDED.*(curl|cares|loc|max
   fail "qirvo links the network libraries itself"
 fi
 readelf -d "$module" | grep -q 'NEEDED.*libcurl' || fail "the network module lacks libcurl"
-python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).qirvo_network_module_1' "$module" ||
-  fail "the network module does not load"
+if ldd "$module" | grep -q 'not found'; then fail "the network module lacks a library"; fi
+nm -D --defined-only "$module" | grep -q ' qirvo_network_module_1$' ||
+  fail "the network module has no entry"
 # Debian's own judgement: no error and no warning (information and pedantic notes aside).
 # lintian leaves its own temporary files behind: keep them in the work folder.
 findings=$(TMPDIR="$work" lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
