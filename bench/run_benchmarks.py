@@ -325,6 +325,26 @@ def startup_rows(ours, bare, offline):
     return rows
 
 
+def glyph_rows():
+    """The first draw of each home-page text in a fresh process, face by face: most of it is
+    the face's one-time set-up (fontconfig's match, FreeType's auto-hinter walking the
+    face's whole character map), the rest its glyphs, each loaded for its advance and again
+    to render it."""
+    rows = []
+    for text in ("notice", "status", "introduction", "loading"):
+        proc = subprocess.run(["valgrind", "--tool=callgrind", "--toggle-collect=DrawOnce",
+                               "--callgrind-out-file=/dev/null",
+                               os.path.join(BENCH, "bench-glyph-cost"), text],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                              check=True)
+        count = int(next(line for line in proc.stderr.splitlines()
+                         if "Collected :" in line).split(":")[-1])
+        what = proc.stdout.strip().split(": ", 1)[1]
+        rows.append((f"  first draw of the {text}: {what}", f"{count/1e6:.1f} M", "", 0.0,
+                     True, "(information)"))
+    return rows
+
+
 def peak_rss_kib(command):
     out = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True, check=True).stderr
@@ -343,6 +363,7 @@ def main():
         ours = os.path.join(BENCH, "bench-qirvo-window")
 
         rows.extend(startup_rows(ours, bare, "http://127.0.0.1:1"))
+        rows.extend(glyph_rows())
 
         a = peak_rss_kib([ours, "--idle", "10000", site])
         b = peak_rss_kib([bare, "--idle", "10000"])
