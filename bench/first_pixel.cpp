@@ -59,7 +59,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
+  // A server just started may refuse its first clients for a moment.
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  for (int tries = 1; xcb_connection_has_error(c) && tries < 50; ++tries) {
+    xcb_disconnect(c);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    c = xcb_connect(nullptr, nullptr);
+  }
   if (xcb_connection_has_error(c)) {
     std::fprintf(stderr, "%s: no X server\n", argv[0]);
     return 1;
