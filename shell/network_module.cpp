@@ -15,7 +15,7 @@ namespace {
 
 // The module's own libraries are searched before the window's: its ~20,000 relocations
 // then mostly end in libc, near the front of its list, instead of first walking Qt's forty
-// libraries each. Loading it costs a third less. The sanitizers' runtimes must see every
+// libraries each. Loading it costs less than half. The sanitizers' runtimes must see every
 // call, and refuse such a module.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int kSearchModuleFirst = 0;
