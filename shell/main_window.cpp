@@ -169,8 +169,9 @@ void MainWindow::SetSkin(int n) {
   if (n < 0 || n >= static_cast<int>(skins_.size())) return;
   // The home skin is drawn from the program's read-only pixels; another page's skin is put
   // together when that page is first shown.
-  QImage& skin = skins_[static_cast<size_t>(n)];
-  if (skin.isNull()) skin = BakedImage("skin" + std::to_string(n));
+  // A pixmap of the raster backend shares the image's read-only pixels.
+  QPixmap& skin = skins_[static_cast<size_t>(n)];
+  if (skin.isNull()) skin = QPixmap::fromImage(BakedImage("skin" + std::to_string(n)));
   skin_ = n;
   update();
 }
@@ -189,12 +190,12 @@ void MainWindow::paintEvent(QPaintEvent*) {
     QTimer::singleShot(0, this, &MainWindow::RunAfterFirstFrame);
   }
   QPainter p(this);
-  const QImage& skin = skins_[static_cast<size_t>(skin_)];
+  const QPixmap& skin = skins_[static_cast<size_t>(skin_)];
   p.setRenderHint(QPainter::SmoothPixmapTransform);  // for high-density screens
   if (skin.isNull())
     p.fillRect(rect(), palette().color(QPalette::Button));
   else
-    p.fillRect(rect(), QBrush(skin));
+    p.drawTiledPixmap(rect(), skin);
 }
 
 void MainWindow::showEvent(QShowEvent*) {

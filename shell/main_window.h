@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QHash>
-#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -77,7 +77,7 @@ class MainWindow : public QWidget {
   std::shared_ptr<Network> network_;
   QHash<QString, QObject*> byName_;
   WindowControls controls_;
-  std::array<QImage, 5> skins_;
+  std::array<QPixmap, 5> skins_;
   int skin_ = -1;
   bool created_ = false;
   bool painted_ = false;

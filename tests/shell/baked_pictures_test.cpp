@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 namespace qirvo {
@@ -49,6 +50,9 @@ TEST(BakedPictures, TheHomeSkinIsTheReadOnlyDataItself) {
     if (std::string_view(kBakedPictures[i].name) == "skin0") baked = &kBakedPictures[i];
   ASSERT_NE(baked, nullptr);
   EXPECT_EQ(static_cast<const void*>(skin.constBits()), static_cast<const void*>(baked->pixels));
+  // The window draws it as a pixmap, which must share those pixels too.
+  EXPECT_EQ(static_cast<const void*>(QPixmap::fromImage(skin).toImage().constBits()),
+            static_cast<const void*>(baked->pixels));
 }
 
 TEST(BakedPictures, AnUnknownNameIsANullImage) { EXPECT_TRUE(BakedImage("skin9").isNull()); }
