@@ -25,7 +25,18 @@ def start_server(command):
     return proc, proc.stdout.readline().strip()
 
 
-def start_xvfb():
+def start_xvfb(tries=3):
+    """A private X server that has taken a real client; one that never does is replaced."""
+    for _ in range(tries):
+        proc, display = start_xvfb_once()
+        if display:
+            return proc, display
+        proc.terminate()
+        proc.wait()
+    sys.exit("Xvfb took no client")
+
+
+def start_xvfb_once():
     read, write = os.pipe()
     proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24",
                              "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
@@ -38,9 +49,9 @@ def start_xvfb():
     for _ in range(50):
         if subprocess.run(probe, env=dict(os.environ, DISPLAY=":" + display),
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
-            break
+            return proc, ":" + display
         time.sleep(0.1)
-    return proc, ":" + display
+    return proc, None
 
 
 def wall_time(command):
