@@ -167,9 +167,8 @@ int MainWindow::CurrentPage() const { return controls_.pages->CurrentPage(); }
 
 void MainWindow::SetSkin(int n) {
   if (n < 0 || n >= static_cast<int>(skins_.size())) return;
-  // The home skin is drawn from the program's read-only pixels; another page's skin is put
-  // together when that page is first shown.
-  // A pixmap of the raster backend shares the image's read-only pixels.
+  // The home skin is drawn from the program's read-only pixels (a raster pixmap shares them);
+  // another page's skin is put together when that page is first shown.
   QPixmap& skin = skins_[static_cast<size_t>(n)];
   if (skin.isNull()) skin = QPixmap::fromImage(BakedImage("skin" + std::to_string(n)));
   skin_ = n;
