@@ -19,6 +19,13 @@ bool JoinsWord(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == ':';
 }
 
+// A dotted quad followed by "-1", "+dfsg" or "~rc1" is a package version: a cut right after
+// its "-", "+" or "~" would hide what follows and make it an address.
+bool StartsVersionMark(std::string_view text, size_t i) {
+  const char c = text[i];
+  return (c == '-' || c == '+' || c == '~') && i > 0 && JoinsWord(text[i - 1]);
+}
+
 }  // namespace
 
 const std::string& Annotator::Note(std::string_view address) {
@@ -58,14 +65,15 @@ void Annotator::Feed(std::string_view chunk, std::string& out) {
   pending_.append(chunk);
   if (pending_.size() < kLongestHeld) return;
   // An address is made of word characters only, so none straddles a cut after a character
-  // that is not one. A word that fills the whole stretch holds no address that stands on
-  // its own: it goes out whole, and what follows it joins the word.
-  // Read by GBK characters, a cut falls after a whole one: never between its two bytes.
+  // that is not one (nor its version mark). A word that fills the whole stretch holds no address
+  // that stands on its own: it goes out whole, and what follows it joins the word. Read by GBK
+  // characters, a cut falls after a whole one: never between its two bytes.
   const std::string masked = gbk_ ? MaskGbkTrailBytes(pending_) : std::string();
   const std::string_view seen = gbk_ ? std::string_view(masked) : std::string_view(pending_);
   size_t cut = pending_.size() - 1;
   for (size_t i = seen.size(); i-- > 0;)
-    if (!JoinsWord(seen[i]) && (!gbk_ || static_cast<unsigned char>(seen[i]) <= 0x80)) {
+    if (!JoinsWord(seen[i]) && !StartsVersionMark(seen, i) &&
+        (!gbk_ || static_cast<unsigned char>(seen[i]) <= 0x80)) {
       cut = i;
       break;
     }
