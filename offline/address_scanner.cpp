@@ -134,8 +134,10 @@ std::string MaskGbkTrailBytes(std::string_view text) {
   return masked;
 }
 
-std::vector<Span> FindAddresses(std::string_view text, bool joined, bool gbk) {
-  if (gbk) return FindAddresses(MaskGbkTrailBytes(text), joined, false);
+bool IsAddressCharacter(char c) { return (ClassOf(c) & kAddressCharacter) != 0; }
+
+std::vector<Span> FindAddresses(std::string_view text, bool joined, bool gbk, bool inLongRun) {
+  if (gbk) return FindAddresses(MaskGbkTrailBytes(text), joined, false, inLongRun);
   std::vector<Span> found;
   size_t i = 0;
   while (i < text.size()) {
@@ -143,6 +145,7 @@ std::vector<Span> FindAddresses(std::string_view text, bool joined, bool gbk) {
     if (i == text.size()) break;
     const size_t start = i;
     while (i < text.size() && (ClassOf(text[i]) & kAddressCharacter)) ++i;
+    if ((start == 0 && inLongRun) || i - start >= kLongestRun) continue;
     const bool before = start == 0 ? joined : (ClassOf(text[start - 1]) & kWord) != 0;
     const bool after = i < text.size() && (ClassOf(text[i]) & kWord) != 0;
     FindInRun({text.substr(start, i - start), start, before, after, text.substr(i)}, found);

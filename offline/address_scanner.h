@@ -21,7 +21,15 @@ struct Span {
 // `joined` says the text continues a word from before it, so its first characters are not
 // a start. With `gbk`, the text is read by GBK characters, whose second byte may be an ASCII
 // letter ("與" is C5 63) that belongs to the character, not to a word.
-std::vector<Span> FindAddresses(std::string_view text, bool joined = false, bool gbk = false);
+// A run of address characters (digits, a-f, ":" and ".") of kLongestRun or more holds no
+// address: a stream reader cannot hold it whole. `inLongRun` says the text's first run
+// continues such a run from before it.
+inline constexpr size_t kLongestRun = size_t{1} << 16;
+std::vector<Span> FindAddresses(std::string_view text, bool joined = false, bool gbk = false,
+                                bool inLongRun = false);
+
+// Whether `c` can be part of an address: a digit, a-f, A-F, ":" or ".".
+bool IsAddressCharacter(char c);
 
 // `text` with the second byte of every GBK character made a byte that is no letter (0x80),
 // so that byte-wise rules see characters; the lead bytes are kept.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "offline/annotator.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "offline/address_scanner.h"
@@ -39,14 +40,16 @@ void Annotator::Annotate(std::string_view text, std::string& out) {
   const std::string masked = gbk_ ? MaskGbkTrailBytes(text) : std::string();
   const std::string_view seen = gbk_ ? std::string_view(masked) : text;
   size_t copied = 0;
-  for (const Span& span : FindAddresses(seen, joined_)) {
+  for (const Span& span : FindAddresses(seen, joined_, false, inLongRun_)) {
     const size_t end = span.start + span.size;
     out.append(text.substr(copied, end - copied));
     out.append(Note(text.substr(span.start, span.size)));
     copied = end;
   }
   out.append(text.substr(copied));
-  if (!seen.empty()) joined_ = JoinsWord(seen.back());
+  if (seen.empty()) return;
+  joined_ = JoinsWord(seen.back());
+  inLongRun_ = inLongRun_ && std::all_of(seen.begin(), seen.end(), IsAddressCharacter);
 }
 
 void Annotator::Feed(std::string_view chunk, std::string& out) {
@@ -65,19 +68,24 @@ void Annotator::Feed(std::string_view chunk, std::string& out) {
   pending_.append(chunk);
   if (pending_.size() < kLongestHeld) return;
   // An address is made of word characters only, so none straddles a cut after a character
-  // that is not one (nor its version mark). A word that fills the whole stretch holds no address
-  // that stands on its own: it goes out whole, and what follows it joins the word. Read by GBK
-  // characters, a cut falls after a whole one: never between its two bytes.
+  // that is not one (nor its version mark). In a stretch of word characters alone, a cut
+  // after a letter that no address holds (beyond f, or "_") starts a run exactly where the
+  // whole text would. A stretch of address characters alone is part of a run too long to
+  // hold any address: it goes out whole, and so does the rest of its run.
+  // Read by GBK characters, a cut falls after a whole one: never between its two bytes.
   const std::string masked = gbk_ ? MaskGbkTrailBytes(pending_) : std::string();
   const std::string_view seen = gbk_ ? std::string_view(masked) : std::string_view(pending_);
-  size_t cut = pending_.size() - 1;
-  for (size_t i = seen.size(); i-- > 0;)
+  size_t cut = std::string_view::npos;
+  for (size_t i = seen.size(); i-- > 0 && cut == std::string_view::npos;)
     if (!JoinsWord(seen[i]) && !StartsVersionMark(seen, i) &&
-        (!gbk_ || static_cast<unsigned char>(seen[i]) <= 0x80)) {
+        (!gbk_ || static_cast<unsigned char>(seen[i]) <= 0x80))
       cut = i;
-      break;
-    }
+  for (size_t i = seen.size(); i-- > 0 && cut == std::string_view::npos;)
+    if (!IsAddressCharacter(seen[i])) cut = i;
+  const bool longRun = cut == std::string_view::npos;
+  if (longRun) cut = pending_.size() - 1;
   Annotate(std::string_view(pending_).substr(0, cut + 1), out);
+  if (longRun) inLongRun_ = true;
   pending_.erase(0, cut + 1);
 }
 
@@ -85,6 +93,7 @@ void Annotator::Finish(std::string& out) {
   Annotate(pending_, out);
   pending_.clear();
   joined_ = false;
+  inLongRun_ = false;
 }
 
 }  // namespace qirvo

@@ -31,7 +31,8 @@ class Annotator {
   Describer describe_;
   bool gbk_;
   std::string pending_;
-  bool joined_ = false;  // what was written last ends inside a word
+  bool joined_ = false;     // what was written last ends inside a word
+  bool inLongRun_ = false;  // ... inside a run of address characters too long to hold
   std::unordered_map<std::string, std::string> notes_;
 };
 
