@@ -103,7 +103,6 @@ int main(int argc, char** argv) {
     const Baked& b = pictures[i];
     out << "    {\"" << b.name.toStdString() << "\", \"" << b.base.toStdString() << "\", "
         << b.image.width() << ", " << b.image.height() << ", " << b.top << ", " << b.rows << ", "
-        << b.image.bytesPerLine() << ", "
         << (b.image.format() == QImage::Format_ARGB32 ? "true" : "false") << ", kPixels" << i
         << "},\n";
   }

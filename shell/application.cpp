@@ -69,10 +69,6 @@ class NoNetwork : public Network {
 
 }  // namespace
 
-std::shared_ptr<const OfflineAnswers> OpenOfflineAnswers(const std::string& dns) {
-  return OpenModuleOfflineAnswers(dns);
-}
-
 MainWindow* OpenQirvoOffline(const Services& services,
                              const std::shared_ptr<const OfflineAnswers>& answers) {
   auto* window = new MainWindow(services, std::make_shared<NoNetwork>());
@@ -90,7 +86,7 @@ int RunQirvoFromCommandLine(int& argc, char** argv) {
   if (!options.offline)
     RunQirvo(argc, argv, options.services, [](MainWindow& window) { window.StartFeed(); });
   std::shared_ptr<const OfflineAnswers> answers =
-      OpenOfflineAnswers(options.dns);  // no Qt thread yet
+      OpenModuleOfflineAnswers(options.dns);  // no Qt thread yet
   QApplication app(argc, argv);
   PrepareApplication();
   OpenQirvoOffline(options.services, answers);

@@ -26,11 +26,6 @@ void CentreOnScreen(QWidget* window);
 // background tasks. Needs a QApplication.
 MainWindow* OpenQirvo(const Services& services, std::function<void(MainWindow&)> onCreated);
 
-// The IP page's answers from this machine, through the network module: the system's resolver
-// (or `dns`, when given) and the installed location files, whose country names are read
-// under a changed message language: call it before any thread starts.
-std::shared_ptr<const OfflineAnswers> OpenOfflineAnswers(const std::string& dns = {});
-
 // The window with no network at all: the IP page answers with `answers`, nothing is fetched.
 MainWindow* OpenQirvoOffline(const Services& services,
                              const std::shared_ptr<const OfflineAnswers>& answers);

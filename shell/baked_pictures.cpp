@@ -13,6 +13,9 @@ const BakedPicture* Find(std::string_view name) {
   return nullptr;
 }
 
+// Four bytes a pixel, rows packed: what the baker writes.
+int BytesPerLine(const BakedPicture& p) { return p.width * 4; }
+
 QImage::Format FormatOf(const BakedPicture& p) {
   return p.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
 }
@@ -20,7 +23,7 @@ QImage::Format FormatOf(const BakedPicture& p) {
 QImage Wrap(const BakedPicture& p) {
   // The const constructor never writes to the pixels; a caller that paints on the image
   // gets a copy of its own.
-  return QImage(reinterpret_cast<const uchar*>(p.pixels), p.width, p.height, p.bytesPerLine,
+  return QImage(reinterpret_cast<const uchar*>(p.pixels), p.width, p.height, BytesPerLine(p),
                 FormatOf(p));
 }
 
@@ -31,8 +34,8 @@ QImage Compose(const BakedPicture& p) {
   if (whole.size() != QSize(p.width, p.height) || whole.format() != FormatOf(p)) return {};
   for (int row = 0; row < p.rows; ++row)
     std::memcpy(whole.scanLine(p.top + row),
-                p.pixels + static_cast<std::size_t>(row) * p.bytesPerLine,
-                static_cast<std::size_t>(p.bytesPerLine));
+                p.pixels + static_cast<std::size_t>(row) * BytesPerLine(p),
+                static_cast<std::size_t>(BytesPerLine(p)));
   return whole;
 }
 

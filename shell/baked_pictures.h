@@ -18,7 +18,6 @@ struct BakedPicture {
   int height;
   int top;
   int rows;
-  int bytesPerLine;
   bool alpha;
   const char* pixels;
 };

@@ -184,10 +184,7 @@ void MainWindow::Minimise() {
 
 void MainWindow::paintEvent(QPaintEvent*) {
   // The whole first frame is painted and flushed in this pass; a zero timer runs after it.
-  if (!painted_) {
-    painted_ = true;
-    QTimer::singleShot(0, this, &MainWindow::RunAfterFirstFrame);
-  }
+  if (!firstFrameDone_) QTimer::singleShot(0, this, &MainWindow::RunAfterFirstFrame);
   QPainter p(this);
   const QPixmap& skin = skins_[static_cast<size_t>(skin_)];
   p.setRenderHint(QPainter::SmoothPixmapTransform);  // for high-density screens

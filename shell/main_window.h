@@ -80,7 +80,6 @@ class MainWindow : public QWidget {
   std::array<QPixmap, 5> skins_;
   int skin_ = -1;
   bool created_ = false;
-  bool painted_ = false;
   bool firstFrameDone_ = false;
   std::vector<std::function<void()>> afterFirstFrame_;
   int pendingLookups_ = 0;

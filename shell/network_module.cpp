@@ -65,6 +65,7 @@ class ModuleNetwork : public Network {
  private:
   Network* Inner() {
     std::call_once(once_, [this] {
+      if (path_.empty()) path_ = NetworkModulePath();
       if (const NetworkModuleEntries* module = LoadNetworkModule(path_))
         inner_ = module->openNetwork(probeUrl_);
       loaded_ = inner_.get();

@@ -35,12 +35,15 @@ void UseNetworkModuleAt(std::string path);
 const NetworkModuleEntries* LoadNetworkModule(const std::string& path,
                                               std::string* error = nullptr);
 
-// A Network that loads the module at `path` on its first fetch or online check, on
-// whichever thread makes it. Without the module it is a network that is never online.
-std::shared_ptr<Network> OpenModuleNetwork(Text probeUrl, std::string path = NetworkModulePath());
+// A Network that loads the module at `path` (NetworkModulePath() when empty) on its first
+// fetch or online check, on whichever thread makes it. Without the module it is a network
+// that is never online.
+std::shared_ptr<Network> OpenModuleNetwork(Text probeUrl, std::string path = {});
 
-// The offline answers from the module; without it, answers that say a query needs the
-// network.
+// The IP page's answers from this machine, from the module: the system's resolver (or
+// `dns`, when given) and the installed location files, whose country names are read under a
+// changed message language: call it before any thread starts. Without the module, answers
+// that say a query needs the network.
 std::shared_ptr<const OfflineAnswers> OpenModuleOfflineAnswers(const std::string& dns);
 
 }  // namespace qirvo

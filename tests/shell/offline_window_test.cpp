@@ -13,6 +13,7 @@
 #include "shell/controls/text_edit_box.h"
 #include "shell/controls/transparent_label.h"
 #include "shell/main_window.h"
+#include "shell/network_module.h"
 #include "tests/support/dns_server.h"
 #include "tests/support/isolated_data.h"
 #include "tests/support/location_files.h"
@@ -32,7 +33,7 @@ class OfflineWindow : public testing::Test {
     ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
     ::setenv("QIRVO_SYSTEM_DATA", (home_ + "/system").c_str(), 1);
     window_.reset(
-        OpenQirvoOffline(Services::At(server_.Base()), OpenOfflineAnswers(dns_.Address())));
+        OpenQirvoOffline(Services::At(server_.Base()), OpenModuleOfflineAnswers(dns_.Address())));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }
   ~OfflineWindow() override {
