@@ -9,9 +9,9 @@
 #include <map>
 #include <random>
 
+#include "addresses/address.h"
 #include "bench/synthetic_networks.h"
-#include "offline/address.h"
-#include "offline/place_reader.h"
+#include "places/place_reader.h"
 #include "tests/support/location_files.h"
 
 namespace {

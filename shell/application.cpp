@@ -14,10 +14,10 @@
 #endif
 
 #include "core/network.h"
+#include "netmodule/offline_answers.h"
 #include "shell/baked_pictures.h"
 #include "shell/main_window.h"
 #include "shell/network_module.h"
-#include "shell/offline_answers.h"
 #include "shell/texts.h"
 #include "shell/window_layout.h"
 #include "shell/window_options.h"

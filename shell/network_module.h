@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/network.h"
-#include "shell/offline_answers.h"
+#include "netmodule/offline_answers.h"
 
 namespace qirvo {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "offline/address.h"
+#include "addresses/address.h"
 
 namespace qirvo {
 namespace {

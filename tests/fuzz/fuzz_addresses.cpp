@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "offline/address.h"
-#include "offline/address_scanner.h"
-#include "offline/annotator.h"
+#include "addresses/address.h"
+#include "addresses/address_scanner.h"
+#include "addresses/annotator.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "cli/query_cli.h"
 #include "core/charset.h"
-#include "tools/query_cli.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

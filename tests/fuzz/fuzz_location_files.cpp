@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "offline/database_error.h"
-#include "offline/place_reader.h"
+#include "places/database_error.h"
+#include "places/place_reader.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <sstream>
 
+#include "cli/query_cli.h"
 #include "tests/support/by_name.h"
 #include "tests/support/run_command.h"
-#include "tools/query_cli.h"
 
 namespace qirvo {
 namespace {

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+#include "datastore/data_store.h"
+
+#include <fcntl.h>
+#include <nettle/sha2.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "places/database_error.h"
+#include "places/place_reader.h"
+
+namespace qirvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSystemFolder = "/var/lib/qirvo";
+constexpr std::string_view kNoteSuffix = ".source.json";
+constexpr std::string_view kPartSuffix = ".part";
+
+std::string UserFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data == '/') return std::string(data) + "/qirvo";
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.local/share/qirvo";
+}
+
+// What binds the user of each kind of data.
+std::string LicenceOf(std::string_view format) {
+  if (format == "qqwry.dat" || format == "ZX IPv6")
+    return "纯真网络 (CZ88.NET) data, used under the terms its publisher gave this user";
+  if (format.starts_with("ip2region"))
+    return "Apache-2.0 (ip2region, https://github.com/lionsoul2014/ip2region)";
+  return "";
+}
+
+bool IsDatabaseName(const std::string& name) {
+  return !name.empty() && name[0] != '.' && !name.ends_with(kNoteSuffix) &&
+         !name.ends_with(kPartSuffix);
+}
+
+// Writes all of `data` to a new file at `path` and flushes it to the disk.
+void WriteWhole(const std::string& path, const std::string& data) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) throw DatabaseError(path + ": " + std::strerror(errno));
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const int saved = errno;
+  const bool synced = done == data.size() && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!synced) {
+    ::unlink(path.c_str());
+    throw DatabaseError(path + ": " + std::strerror(done == data.size() ? errno : saved));
+  }
+}
+
+// Puts a whole, synced `part` in the place of `path` as one step: a reader sees the old file
+// or the new, never part of one.
+void MoveIntoPlace(const std::string& part, const std::string& path) {
+  if (std::rename(part.c_str(), path.c_str()) == 0) return;
+  const int saved = errno;
+  ::unlink(part.c_str());
+  throw DatabaseError(path + ": " + std::strerror(saved));
+}
+
+// A file's name while it is written: hidden, and skipped by InstalledDatabases().
+std::string PartName(const std::string& folder, const std::string& name) {
+  return folder + "/." + name + "." + std::to_string(::getpid()) + std::string(kPartSuffix);
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+// QIRVO_SYSTEM_DATA moves the system's folder, for a relocated install and for tests that
+// run as root.
+std::string SystemFolder() {
+  const char* moved = std::getenv("QIRVO_SYSTEM_DATA");
+  return moved && *moved == '/' ? moved : kSystemFolder;
+}
+
+std::vector<std::string> DataFolders() { return {UserFolder(), SystemFolder()}; }
+
+std::string ImportFolder() { return ::geteuid() == 0 ? SystemFolder() : UserFolder(); }
+
+std::vector<std::string> InstalledDatabases() {
+  std::vector<std::string> all;
+  for (const std::string& folder : DataFolders()) {
+    std::vector<std::string> here;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+      if (IsDatabaseName(entry.path().filename()) && entry.is_regular_file(error))
+        here.push_back(entry.path());
+    std::sort(here.begin(), here.end());
+    all.insert(all.end(), here.begin(), here.end());
+  }
+  return all;
+}
+
+std::optional<SourceNote> ReadSourceNote(const std::string& databasePath) {
+  std::ifstream in(databasePath + std::string(kNoteSuffix));
+  if (!in) return std::nullopt;
+  const auto json = nlohmann::json::parse(in, nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  return SourceNote{json.value("origin", ""), json.value("sha256", ""),
+                    json.value("imported", std::time_t{0}), json.value("licence", "")};
+}
+
+ImportResult ImportDatabase(const std::string& data, const std::string& name,
+                            const std::string& folder, const std::string& origin,
+                            const std::string& sha256) {
+  if (!IsDatabaseName(name) || name.find('/') != std::string::npos)
+    throw DatabaseError(name + ": not a name a location file can have");
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) throw DatabaseError(folder + ": " + error.message());
+  // Checked as a file of its own before it takes the place of anything.
+  const std::string trial = PartName(folder, name);
+  WriteWhole(trial, data);
+  std::string format;
+  try {
+    format = OpenPlaceReader(trial)->Info().format;
+  } catch (const DatabaseError& e) {
+    ::unlink(trial.c_str());
+    std::string why = e.what();
+    if (why.starts_with(trial)) why.replace(0, trial.size(), origin);
+    throw DatabaseError(why);
+  }
+  const std::string path = folder + "/" + name;
+  MoveIntoPlace(trial, path);
+  const nlohmann::ordered_json json = {{"origin", origin},
+                                       {"sha256", sha256},
+                                       {"imported", std::time(nullptr)},
+                                       {"licence", LicenceOf(format)}};
+  const std::string notePart = PartName(folder, name + std::string(kNoteSuffix));
+  WriteWhole(notePart, json.dump(2) + "\n");
+  MoveIntoPlace(notePart, path + std::string(kNoteSuffix));
+  SyncFolder(folder);
+  return {path, format};
+}
+
+std::string Sha256Hex(const std::string& data) {
+  sha256_ctx context{};
+  sha256_init(&context);
+  sha256_update(&context, data.size(), reinterpret_cast<const uint8_t*>(data.data()));
+  uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&context, sizeof digest, digest);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (uint8_t byte : digest) hex += {kHex[byte >> 4], kHex[byte & 15]};
+  return hex;
+}
+
+}  // namespace qirvo

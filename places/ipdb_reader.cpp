@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+#include "places/ipdb_reader.h"
+
+#include <endian.h>
+
+#include <algorithm>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "places/byte_order.h"
+#include "places/database_error.h"
+
+namespace qirvo {
+namespace {
+
+// Which part of a place each field name fills; a field not named here is not shown.
+std::string Place::*PartOf(std::string_view field) {
+  if (field == "country_name" || field == "country") return &Place::country;
+  if (field == "country_code") return &Place::countryCode;
+  if (field == "region_name") return &Place::region;
+  if (field == "city_name") return &Place::city;
+  if (field == "district_name") return &Place::district;
+  if (field == "isp_domain" || field == "isp" || field == "area") return &Place::isp;
+  return nullptr;
+}
+
+class IpdbReader final : public PlaceReader {
+ public:
+  explicit IpdbReader(MappedFile file);
+  std::optional<Place> Find(const Address& address) const override;
+  const PlaceDataInfo& Info() const override { return info_; }
+  const std::string& Path() const override { return file_.Path(); }
+
+ private:
+  [[noreturn]] void Damaged(const std::string& why) const {
+    throw DatabaseError(file_.Path() + ": damaged IPDB file: " + why);
+  }
+  uint32_t Child(uint32_t node, unsigned bit) const {
+    uint32_t raw;
+    std::memcpy(&raw, tree_.data() + size_t{node} * 8 + size_t{bit} * 4, 4);
+    return be32toh(raw);
+  }
+  void ReadMetadata(std::span<const uint8_t> bytes);
+  void CheckTree();
+  std::string_view Record(uint32_t node) const;  // empty when the pointer leaves the file
+
+  MappedFile file_;
+  std::span<const uint8_t> tree_;  // the nodes, then the records
+  uint32_t nodeCount_ = 0;
+  uint32_t ipv4Root_ = 0;
+  size_t languageColumn_ = 0;
+  std::vector<std::string Place::*> parts_;  // per column
+  PlaceDataInfo info_;
+};
+
+IpdbReader::IpdbReader(MappedFile file) : file_(std::move(file)) {
+  const std::span<const uint8_t> bytes = file_.Bytes();
+  const uint64_t metaLength = BigEndian(bytes, 0, 4);
+  ReadMetadata(bytes.subspan(4, metaLength));
+  tree_ = bytes.subspan(4 + metaLength);
+  CheckTree();
+}
+
+void IpdbReader::ReadMetadata(std::span<const uint8_t> text) {
+  const auto meta = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (!meta.is_object()) Damaged("the metadata is not JSON");
+  try {
+    nodeCount_ = meta.at("node_count").get<uint32_t>();
+    const uint64_t total = meta.at("total_size").get<uint64_t>();
+    if (4 + text.size() + total != file_.Bytes().size())
+      Damaged("its size differs from what its header announces");
+    const unsigned version = meta.at("ip_version").get<unsigned>();
+    info_ = {"IPDB",
+             meta.value("build", std::time_t{0}),
+             0,
+             (version & 1) != 0,
+             (version & 2) != 0,
+             meta.at("fields").get<std::vector<std::string>>(),
+             {},
+             "",
+             ""};
+    // Chinese, else the language whose columns come first.
+    size_t first = SIZE_MAX;
+    size_t chinese = SIZE_MAX;
+    for (const auto& [language, column] : meta.at("languages").items()) {
+      info_.languages.push_back(language);
+      const size_t at = column.get<size_t>();
+      if (language == "CN") chinese = at;
+      first = std::min(first, at);
+    }
+    languageColumn_ = chinese != SIZE_MAX ? chinese : first;
+  } catch (const nlohmann::json::exception& e) {
+    Damaged(std::string("the metadata lacks a field: ") + e.what());
+  }
+  if (info_.languages.empty()) Damaged("the metadata names no language");
+  for (const std::string& field : info_.fields) parts_.push_back(PartOf(field));
+}
+
+// Every child is a node, the empty leaf, or a record that starts inside the file. A record's
+// length is checked where it is read: reading every length here would visit the records in
+// the tree's order, a cache miss each, and triple the time to open a large file.
+void IpdbReader::CheckTree() {
+  if (nodeCount_ == 0 || uint64_t{nodeCount_} * 8 + 2 > tree_.size())
+    Damaged("the tree does not fit in the file");
+  const uint64_t lastStart = tree_.size() - 2 - uint64_t{nodeCount_} * 7;  // as a child
+  for (uint32_t node = 0; node < nodeCount_; ++node)
+    for (unsigned bit = 0; bit < 2; ++bit) {
+      const uint32_t child = Child(node, bit);
+      if (child <= nodeCount_) continue;
+      if (child > lastStart) Damaged("a record lies outside the file");
+      ++info_.networks;
+    }
+  // IPv4 lives under ::ffff:0:0/96 (80 zero bits, then 16 one bits).
+  uint32_t node = 0;
+  for (unsigned i = 0; i < 96 && node < nodeCount_; ++i) node = Child(node, i >= 80 ? 1 : 0);
+  ipv4Root_ = node;
+}
+
+std::string_view IpdbReader::Record(uint32_t node) const {
+  const uint64_t at = uint64_t{node} - nodeCount_ + uint64_t{nodeCount_} * 8;
+  if (!Inside(tree_, at, 2)) return {};
+  const uint64_t length = BigEndian(tree_, at, 2);
+  if (!Inside(tree_, at + 2, length)) return {};
+  const char* start = reinterpret_cast<const char*>(tree_.data() + at + 2);
+  return {start, length};
+}
+
+std::optional<Place> IpdbReader::Find(const Address& address) const {
+  const bool v4 = address.family == 4;
+  if (v4 ? !info_.ipv4 : !info_.ipv6) return std::nullopt;
+  uint32_t node = v4 ? ipv4Root_ : 0;
+  const unsigned bits = v4 ? 32 : 128;
+  const uint8_t* key = address.bytes.s6_addr + (v4 ? 12 : 0);
+  for (unsigned i = 0; i < bits && node < nodeCount_; ++i)
+    node = Child(node, (key[i / 8] >> (7 - i % 8)) & 1);
+  if (node <= nodeCount_) return std::nullopt;
+  std::string_view record = Record(node);
+  if (record.data() == nullptr) Damaged("a record runs past the end of the file");
+  Place place;
+  for (size_t column = 0; column < languageColumn_ + parts_.size(); ++column) {
+    const size_t tab = record.find('\t');
+    const std::string_view value = record.substr(0, tab);
+    const size_t field = column - languageColumn_;
+    if (column >= languageColumn_ && parts_[field] && (place.*parts_[field]).empty())
+      place.*parts_[field] = value;
+    if (tab == std::string_view::npos) break;
+    record.remove_prefix(tab + 1);
+  }
+  return place;
+}
+
+}  // namespace
+
+std::unique_ptr<PlaceReader> OpenIpdb(MappedFile file) {
+  return std::make_unique<IpdbReader>(std::move(file));
+}
+
+}  // namespace qirvo
