@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "places/database_error.h"
-#include "places/place_reader.h"
+#include "places/place.h"
 
 namespace qirvo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "places/place_reader.h"
+#include "places/place.h"
 
 namespace qirvo {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "places/mapped_file.h"
-#include "places/place_reader.h"
+#include "places/place.h"
 
 namespace qirvo {
 

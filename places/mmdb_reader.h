@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "places/place_reader.h"
+#include "places/place.h"
 
 namespace qirvo {
 

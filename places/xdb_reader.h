@@ -8,7 +8,7 @@
 #include <span>
 
 #include "places/mapped_file.h"
-#include "places/place_reader.h"
+#include "places/place.h"
 
 namespace qirvo {
 

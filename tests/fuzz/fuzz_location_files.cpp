@@ -8,7 +8,7 @@
 #include <string>
 
 #include "places/database_error.h"
-#include "places/place_reader.h"
+#include "places/place.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The readers of the city-level formats, on files the tests write: every look-up, every
 // structural check, and the one-source rule of the composed answer.
-#include "places/place_reader.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 
 #include "core/charset.h"
 #include "places/locator.h"
+#include "places/place.h"
 #include "tests/support/by_name.h"
 #include "tests/support/location_files.h"
 

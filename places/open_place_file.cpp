@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "places/place_reader.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -9,6 +7,7 @@
 #include "places/ipdb_reader.h"
 #include "places/mapped_file.h"
 #include "places/mmdb_reader.h"
+#include "places/place.h"
 #include "places/wry_reader.h"
 #include "places/xdb_reader.h"
 
