@@ -11,7 +11,7 @@
 
 #include "addresses/address.h"
 #include "bench/synthetic_networks.h"
-#include "places/place.h"
+#include "places/open_place_file.h"
 #include "tests/support/location_files.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "places/database_error.h"
-#include "places/place.h"
+#include "places/open_place_file.h"
 
 namespace qirvo {
 namespace {

@@ -15,7 +15,7 @@
 #include "places/byte_order.h"
 #include "places/country_names.h"
 #include "places/mapped_file.h"
-#include "places/place.h"
+#include "places/open_place_file.h"
 
 extern "C" {
 #include <libloc/as.h>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "places/open_place_file.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,7 +9,6 @@
 #include "places/ipdb_reader.h"
 #include "places/mapped_file.h"
 #include "places/mmdb_reader.h"
-#include "places/place.h"
 #include "places/wry_reader.h"
 #include "places/xdb_reader.h"
 
@@ -33,13 +34,6 @@ bool IsIpdb(std::span<const uint8_t> bytes) {
 }
 
 }  // namespace
-
-int Place::Depth() const {
-  if (!district.empty()) return 4;
-  if (!city.empty()) return 3;
-  if (!region.empty()) return 2;
-  return country.empty() && countryCode.empty() ? 0 : 1;
-}
 
 std::unique_ptr<PlaceReader> OpenPlaceReader(const std::string& path) {
   MappedFile file(path);

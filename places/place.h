@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A city-level location file of any format we read, behind one door: the place of an
-// address, and what the file says of itself.
+// What every city-level reader answers: the place of an address, and what the file says of
+// itself. The readers implement it; open_place_file.h picks one by a file's content.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +48,5 @@ class PlaceReader {
   virtual const PlaceDataInfo& Info() const = 0;
   virtual const std::string& Path() const = 0;
 };
-
-// Opens a file of any format we read, told by its content, and checks its whole structure;
-// throws DatabaseError naming the file and what is wrong.
-std::unique_ptr<PlaceReader> OpenPlaceReader(const std::string& path);
 
 }  // namespace qirvo

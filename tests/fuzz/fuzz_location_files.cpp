@@ -8,7 +8,7 @@
 #include <string>
 
 #include "places/database_error.h"
-#include "places/place.h"
+#include "places/open_place_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "core/charset.h"
 #include "places/locator.h"
-#include "places/place.h"
+#include "places/open_place_file.h"
 #include "tests/support/by_name.h"
 #include "tests/support/location_files.h"
 
