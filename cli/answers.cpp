@@ -6,6 +6,7 @@
 #include "cli/query_cli.h"
 #include "core/charset.h"
 #include "lookups/messages.h"
+#include "places/describe.h"
 
 namespace qirvo {
 namespace {

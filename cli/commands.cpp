@@ -15,6 +15,7 @@
 #include "core/charset.h"
 #include "datastore/data_sets.h"
 #include "datastore/data_store.h"
+#include "places/describe.h"
 
 namespace qirvo {
 namespace {
@@ -83,7 +84,10 @@ int RunOnline(const Options& o, const NextLine& inputs, std::ostream& out, std::
 
 std::unique_ptr<Locator> OpenLocator(const Options& o, std::ostream& err) {
   try {
-    auto locator = std::make_unique<Locator>(LocatorFiles{"", o.placeDatabases});
+    LocatorFiles files;
+    for (const std::string& path : o.placeDatabases) files.placeDatabases.push_back(WithNote(path));
+    if (o.placeDatabases.empty()) files.placeDatabases = InstalledPlaceFiles();
+    auto locator = std::make_unique<Locator>(files);
     for (const std::string& warning : locator->Warnings())
       err << "qirvo-query: warning: left out " << warning << "\n";
     return locator;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "places/database_error.h"
 #include "places/open_place_file.h"
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 constexpr const char* kSystemFolder = "/var/lib/qirvo";
 constexpr std::string_view kNoteSuffix = ".source.json";
 constexpr std::string_view kPartSuffix = ".part";
+
+SyncCall syncCall = ::fsync;
 
 std::string UserFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
@@ -59,7 +62,7 @@ void WriteWhole(const std::string& path, const std::string& data) {
     done += static_cast<size_t>(n);
   }
   const int saved = errno;
-  const bool synced = done == data.size() && ::fsync(fd) == 0;
+  const bool synced = done == data.size() && syncCall(fd) == 0;
   ::close(fd);
   if (!synced) {
     ::unlink(path.c_str());
@@ -84,7 +87,7 @@ std::string PartName(const std::string& folder, const std::string& name) {
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
-    ::fsync(fd);
+    syncCall(fd);
     ::close(fd);
   }
 }
@@ -125,6 +128,24 @@ std::optional<SourceNote> ReadSourceNote(const std::string& databasePath) {
                     json.value("imported", std::time_t{0}), json.value("licence", "")};
 }
 
+PlaceFile WithNote(PlaceFile file) {
+  if (std::optional<SourceNote> note = ReadSourceNote(file.path)) {
+    file.licence = std::move(note->licence);
+    file.origin = std::move(note->origin);
+  }
+  return file;
+}
+
+std::vector<PlaceFile> InstalledPlaceFiles() {
+  std::vector<PlaceFile> all;
+  for (std::string& path : InstalledDatabases()) {
+    PlaceFile file = WithNote(std::move(path));
+    file.installed = true;
+    all.push_back(std::move(file));
+  }
+  return all;
+}
+
 ImportResult ImportDatabase(const std::string& data, const std::string& name,
                             const std::string& folder, const std::string& origin,
                             const std::string& sha256) {
@@ -157,6 +178,8 @@ ImportResult ImportDatabase(const std::string& data, const std::string& name,
   SyncFolder(folder);
   return {path, format};
 }
+
+SyncCall UseSyncCall(SyncCall call) { return std::exchange(syncCall, call); }
 
 std::string Sha256Hex(const std::string& data) {
   sha256_ctx context{};

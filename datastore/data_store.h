@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "places/locator.h"
+
 namespace qirvo {
 
 // The user's folder ($XDG_DATA_HOME/qirvo, else ~/.local/share/qirvo), then the system's
@@ -29,6 +31,12 @@ struct SourceNote {
 };
 std::optional<SourceNote> ReadSourceNote(const std::string& databasePath);
 
+// `file` with what its note says of its licence and origin, when it has one.
+PlaceFile WithNote(PlaceFile file);
+// The installed files, as InstalledDatabases() lists them, each with its note: what the
+// locator is handed when the user names no file.
+std::vector<PlaceFile> InstalledPlaceFiles();
+
 struct ImportResult {
   std::string path;  // where the file now is
   std::string format;
@@ -41,6 +49,11 @@ struct ImportResult {
 ImportResult ImportDatabase(const std::string& data, const std::string& name,
                             const std::string& folder, const std::string& origin,
                             const std::string& sha256);
+
+// How a written file and its folder are flushed to the disk: fsync(2), or for a test a call
+// that records what was flushed. Returns the call it replaces.
+using SyncCall = int (*)(int fd);
+SyncCall UseSyncCall(SyncCall call);
 
 // The lower-case hex SHA-256 of `data`.
 std::string Sha256Hex(const std::string& data);

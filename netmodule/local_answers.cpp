@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "core/charset.h"
+#include "datastore/data_store.h"
 #include "lookups/ip_query.h"
+#include "places/describe.h"
 
 namespace qirvo {
 namespace {
@@ -14,7 +16,7 @@ constexpr std::string_view kOfflineMark = "（离线数据）";
 // Without the IP location data the addresses still resolve; only their places are unknown.
 std::shared_ptr<const Locator> OpenLocatorOrNone() {
   try {
-    auto locator = std::make_shared<const Locator>();
+    auto locator = std::make_shared<const Locator>(LocatorFiles{"", InstalledPlaceFiles()});
     for (const std::string& warning : locator->Warnings())
       std::fprintf(stderr, "qirvo: warning: left out %s\n", warning.c_str());
     return locator;

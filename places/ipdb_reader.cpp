@@ -79,6 +79,8 @@ void IpdbReader::ReadMetadata(std::span<const uint8_t> text) {
              meta.at("fields").get<std::vector<std::string>>(),
              {},
              "",
+             "",
+             "",
              ""};
     // Chinese, else the language whose columns come first.
     size_t first = SIZE_MAX;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Where an IP address is, from databases on this machine only: the IP location database
+// Where an IP address is, from the files it is handed only: the IP location database
 // (country, autonomous system, flags) and any city-level files (IPDB, ip2region xdb, qqwry.dat,
-// ZX IPv6, MaxMind DB), composed into one answer that names its sources.
+// ZX IPv6, MaxMind DB), composed into one answer that names its sources. Which files are
+// installed is the data store's business, not the locator's.
 #pragma once
 
 #include <cstdint>
@@ -58,17 +59,26 @@ struct DatabaseInfo {
   std::string origin;  // where an imported file came from
 };
 
+// A city-level file to read. One the user named must open; an installed one that cannot be
+// read is left out with a warning, so that one damaged download does not take every answer.
+struct PlaceFile {
+  PlaceFile(std::string filePath) : path(std::move(filePath)) {}  // NOLINT: a named file
+  std::string path;
+  bool installed = false;
+  std::string licence;  // from the note an import left beside the file
+  std::string origin;
+};
+
 struct LocatorFiles {
-  std::string locationDatabase;  // empty: the system's
-  // City-level files, consulted in this order; empty: the installed ones.
-  std::vector<std::string> placeDatabases;
+  std::string locationDatabase;           // empty: the system's
+  std::vector<PlaceFile> placeDatabases;  // consulted in this order
 };
 
 class Locator {
  public:
   // Opens the databases once; throws DatabaseError for the IP location database and for a
-  // file named in `files`. An installed file that cannot be read is left out, with a
-  // warning. Locate is then safe from any thread.
+  // file the user named. An installed file that cannot be read is left out, with a warning.
+  // Locate is then safe from any thread.
   explicit Locator(const LocatorFiles& files = {});
   ~Locator();
   Locator(const Locator&) = delete;
@@ -86,17 +96,5 @@ class Locator {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// The system's IP location database: the updated copy when `location update` has made one.
-std::string DefaultLocationDatabase();
-// One line for people: "中国 江苏省 南京市 电信 AS4134", "美国 AS15169 GOOGLE 任播",
-// "局域网地址", …. With an ISP, the AS goes by its number alone.
-std::string Describe(const Location& location);
-
-// The message for input that is not an IP address, for one the data does not know, and for
-// one a damaged file could not answer.
-std::string_view NotAnAddressMessage();
-std::string_view UnknownAddressMessage();
-std::string_view DamagedDataMessage();
 
 }  // namespace qirvo

@@ -37,6 +37,8 @@ struct PlaceDataInfo {
   std::vector<std::string> languages;
   std::string description;
   std::string attribution;  // what every answer from the file must credit, as its publisher asks
+  std::string vendor;
+  std::string licence;  // as the file states it
 };
 
 class PlaceReader {

@@ -114,9 +114,17 @@ WryReader::WryReader(MappedFile file, const Layout& layout)
     Damaged("the index lies outside the file");
   CheckEntries();
   const bool v4 = layout_.keyBytes == 4;
-  info_ = {
-      std::string(layout_.format), 0, layout_.entries, v4, !v4, {"地区", "运营商"}, {"zh-CN"}, "",
-      "纯真网络 CZ88.NET"};
+  info_ = {std::string(layout_.format),
+           0,
+           layout_.entries,
+           v4,
+           !v4,
+           {"地区", "运营商"},
+           {"zh-CN"},
+           "",
+           "纯真网络 CZ88.NET",
+           "",
+           ""};
   info_.built = EditionDate();
 }
 

@@ -93,6 +93,8 @@ XdbReader::XdbReader(MappedFile file) : file_(std::move(file)), bytes_(file_.Byt
            {"国家", "省份", "城市", "ISP"},
            {"zh-CN"},
            "",
+           "",
+           "",
            ""};
 }
 

@@ -10,6 +10,8 @@
 #include <iterator>
 
 #include "places/country_names.h"
+#include "places/describe.h"
+#include "places/libloc_reader.h"
 #include "tests/support/by_name.h"
 #include "tests/support/isolated_data.h"
 #include "tests/support/run_command.h"

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/charset.h"
+#include "places/describe.h"
 #include "places/locator.h"
 #include "places/open_place_file.h"
 #include "tests/support/by_name.h"
@@ -282,19 +283,12 @@ TEST(Locator, CreditsThePublisherWhoseTermsAskForIt) {
 TEST(Locator, ANamedFileThatCannotBeReadIsAnErrorAndAnInstalledOneAWarning) {
   const TempFile broken("broken.xdb", Xdb4().substr(0, 1000));
   EXPECT_THROW(Locator({"", {broken.path()}}), DatabaseError);
-  const std::string home = testing::TempDir() + "qirvo-home-" + std::to_string(::getpid());
-  const std::string folder = home + "/qirvo";
-  ASSERT_EQ(std::system(("mkdir -p " + folder).c_str()), 0);
-  WriteFile(folder + "/a-broken.xdb", Xdb4().substr(0, 1000));
-  WriteFile(folder + "/b-good.ipdb", Ipdb());
-  const char* saved = std::getenv("XDG_DATA_HOME");
-  const std::string before = saved ? saved : "";
-  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-  const Locator locator;
-  saved ? ::setenv("XDG_DATA_HOME", before.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
-  std::filesystem::remove_all(home);
+  const TempFile good("good.ipdb", Ipdb());
+  PlaceFile installedBroken(broken.path()), installedGood(good.path());
+  installedBroken.installed = installedGood.installed = true;
+  const Locator locator({"", {installedBroken, installedGood}});
   ASSERT_EQ(locator.Warnings().size(), 1u);
-  EXPECT_THAT(locator.Warnings()[0], HasSubstr("a-broken.xdb"));
+  EXPECT_THAT(locator.Warnings()[0], HasSubstr(broken.path()));
   EXPECT_EQ(locator.Locate("114.114.114.114")->city, "南京市");
 }
 

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "datastore/data_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datastore/data_sets.h"
+#include "places/database_error.h"
+#include "tests/support/location_files.h"
+#include "tests/support/loopback.h"
+
+namespace qirvo {
+namespace {
+
+using test::WriteFile;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+// The user's and the system's data folders moved into a folder of the test's own.
+class DataFolders : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = testing::TempDir() + "qirvo-store-" + std::to_string(::getpid());
+    fs::create_directories(User());
+    fs::create_directories(System());
+    Save("XDG_DATA_HOME", root_ + "/home");
+    Save("QIRVO_SYSTEM_DATA", System());
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_)
+      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    fs::remove_all(root_);
+  }
+  std::string User() const { return root_ + "/home/qirvo"; }
+  std::string System() const { return root_ + "/system"; }
+
+ private:
+  void Save(const std::string& name, const std::string& value) {
+    const char* before = std::getenv(name.c_str());
+    saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+
+  std::string root_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+std::string Ipdb() {
+  return test::MakeIpdb({{"114.114.114.0/24", "中国\t江苏省\t南京市\t电信"}},
+                        {"country_name", "region_name", "city_name", "isp_domain"});
+}
+
+TEST_F(DataFolders, InstalledFilesAreTheUsersBeforeTheSystemsByNameWithTheirNotes) {
+  WriteFile(User() + "/b.xdb", "b");
+  WriteFile(User() + "/a.ipdb", "a");
+  WriteFile(User() + "/a.ipdb.source.json",
+            R"({"origin": "https://mirror.example/a.ipdb", "licence": "CC-BY-4.0"})");
+  WriteFile(User() + "/.c.ipdb.42.part", "unfinished");
+  WriteFile(System() + "/0.dat", "0");
+  const std::vector<PlaceFile> files = InstalledPlaceFiles();
+  std::vector<std::string> paths;
+  for (const PlaceFile& f : files) {
+    paths.push_back(f.path);
+    EXPECT_TRUE(f.installed) << f.path;
+  }
+  EXPECT_THAT(paths, ElementsAre(User() + "/a.ipdb", User() + "/b.xdb", System() + "/0.dat"));
+  EXPECT_EQ(files[0].origin, "https://mirror.example/a.ipdb");
+  EXPECT_EQ(files[0].licence, "CC-BY-4.0");
+  EXPECT_EQ(files[1].origin, "");
+}
+
+std::vector<std::string>& Synced() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+int RecordSync(int fd) {
+  Synced().push_back(fs::read_symlink("/proc/self/fd/" + std::to_string(fd)));
+  return ::fsync(fd);
+}
+
+// A file is synced before its rename makes it count, and the folder after, or a power cut can
+// leave an empty file under the installed name.
+TEST_F(DataFolders, AnImportSyncsTheFileBeforeItsRenameAndTheFolderAfter) {
+  Synced().clear();
+  const SyncCall before = UseSyncCall(RecordSync);
+  const std::string data = Ipdb();
+  const ImportResult result = ImportDatabase(data, "city.ipdb", User(), "origin", Sha256Hex(data));
+  UseSyncCall(before);
+  EXPECT_EQ(result.path, User() + "/city.ipdb");
+  ASSERT_GE(Synced().size(), 2u);
+  EXPECT_THAT(Synced().front(), HasSubstr(User() + "/.city.ipdb."));
+  EXPECT_EQ(Synced().back(), User());
+}
+
+TEST_F(DataFolders, AnInstallRefusesADownloadLargerThanItsCapAndKeepsNothing) {
+  const test::HttpServer server([](httplib::Server& s) {
+    s.Get("/big.xdb", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(std::string(size_t{3} << 20, 'x'), "application/octet-stream");
+    });
+  });
+  InstallOptions options;
+  options.from = server.Base() + "/big.xdb";
+  options.maxBytes = size_t{1} << 20;
+  try {
+    InstallDataSet("ip2region-v4", options);
+    ADD_FAILURE() << "a download over its cap was installed";
+  } catch (const DatabaseError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("larger than 1 MiB"));
+  }
+  EXPECT_TRUE(fs::is_empty(::geteuid() == 0 ? System() : User()));
+}
+
+}  // namespace
+}  // namespace qirvo
