@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "cli/query_cli.h"
+#include "cli/batch.h"
 #include "core/charset.h"
 #include "lookups/messages.h"
 #include "places/describe.h"

@@ -11,7 +11,7 @@
 
 #include "addresses/annotator.h"
 #include "cli/answers.h"
-#include "cli/query_cli.h"
+#include "cli/exit_codes.h"
 #include "core/charset.h"
 #include "datastore/data_sets.h"
 #include "datastore/data_store.h"

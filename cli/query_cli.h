@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/exit_codes.h"
 
 namespace qirvo {
-
-enum ExitCode { kAllAnswered = 0, kSomeNotAnswered = 1, kUsageError = 2, kInputUnreadable = 3 };
 
 // `args` excludes the program name. Returns the process exit code.
 int RunQueryCli(const std::vector<std::string>& args, const ReadInput& readInput, std::ostream& out,
@@ -26,15 +25,5 @@ std::optional<std::string> ReadStandardInput();
 // answered and printed whole, and Interrupted() says so.
 void StopReadingOnInterrupt();
 bool Interrupted();
-
-// All of `text` as the input, at once, for tests; nullopt: an input that cannot be read.
-inline ReadInput InputOf(std::optional<std::string> text) {
-  return [text, given = false]() mutable -> std::optional<std::string> {
-    if (!text) return std::nullopt;
-    if (given) return std::string();
-    given = true;
-    return *text;
-  };
-}
 
 }  // namespace qirvo

@@ -18,6 +18,7 @@
 #include "cli/query_cli.h"
 #include "core/charset.h"
 #include "tests/support/dns_server.h"
+#include "tests/support/input_of.h"
 #include "tests/support/isolated_data.h"
 #include "tests/support/location_files.h"
 #include "tests/support/loopback.h"
@@ -36,7 +37,7 @@ class OfflineCommands : public testing::Test {
   int Run(std::vector<std::string> args, std::optional<std::string> stdinText = "") {
     out_.str("");
     err_.str("");
-    return RunQueryCli(args, InputOf(stdinText), out_, err_);
+    return RunQueryCli(args, test::InputOf(stdinText), out_, err_);
   }
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;

@@ -17,6 +17,7 @@
 
 #include "core/charset.h"
 #include "tests/support/by_name.h"
+#include "tests/support/input_of.h"
 #include "tests/support/isolated_data.h"
 #include "tests/support/loopback.h"
 #include "tests/support/run_command.h"
@@ -62,7 +63,7 @@ class QueryCli : public testing::Test {
   int Run(std::vector<std::string> args, std::optional<std::string> stdinText = "") {
     out_.str("");
     err_.str("");
-    return RunQueryCli(args, InputOf(stdinText), out_, err_);
+    return RunQueryCli(args, test::InputOf(stdinText), out_, err_);
   }
   std::vector<std::string> Services(std::vector<std::string> rest) const {
     rest.insert(rest.begin(), {"--services", server_.Base()});

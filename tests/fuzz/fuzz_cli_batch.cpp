@@ -9,6 +9,7 @@
 
 #include "cli/query_cli.h"
 #include "core/charset.h"
+#include "tests/support/input_of.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream out, err;
   const int code = qirvo::RunQueryCli(
       {"--json", "--jobs", "2", "--services", "http://127.0.0.1:1", command, "-"},
-      qirvo::InputOf(input), out, err);
+      qirvo::test::InputOf(input), out, err);
   if (code != 0 && code != 1) std::abort();
 
   const std::vector<std::string> lines = qirvo::SplitLines(input);
