@@ -11,6 +11,7 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "generated/version.h"
 
 namespace qirvo {
 

@@ -4,6 +4,7 @@
 #include "core/charset.h"
 #include "core/extract.h"
 #include "core/product.h"
+#include "generated/version.h"
 
 namespace qirvo {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The network module's one exported symbol: the table of what it opens.
 #include "netmodule/local_answers.h"
-#include "shell/network_module.h"
+#include "netmodule/module_entries.h"
 
 namespace qirvo {
 namespace {
@@ -14,5 +14,5 @@ std::shared_ptr<Network> OpenNetwork(const Text& probeUrl) {
 }  // namespace qirvo
 
 extern "C" __attribute__((visibility("default")))
-const qirvo::NetworkModuleEntries qirvo_network_module_1 = {QIRVO_VERSION, &qirvo::OpenNetwork,
-                                                            &qirvo::OpenLocalAnswers};
+const qirvo::NetworkModuleEntries qirvo_network_module_1 = {
+    QIRVO_BUILD_IDENTITY, &qirvo::OpenNetwork, &qirvo::OpenLocalAnswers};

@@ -127,8 +127,9 @@ const NetworkModuleEntries* LoadNetworkModule(const std::string& path, std::stri
                    static_cast<const NetworkModuleEntries*>(::dlsym(handle, kNetworkModuleEntry));
                !entries) {
       result.error = "not a network module of this program";
-    } else if (std::strcmp(entries->build, QIRVO_VERSION) != 0) {
-      result.error = std::string("from version ") + entries->build + ", not " + QIRVO_VERSION;
+    } else if (std::strcmp(entries->build, QIRVO_BUILD_IDENTITY) != 0) {
+      result.error =
+          std::string("from another build (") + entries->build + ", not " QIRVO_BUILD_IDENTITY ")";
     } else {
       result.entries = entries;
     }

@@ -2,26 +2,17 @@
 // The window's network stack (HTTP through libcurl, DNS through c-ares, the location files)
 // lives in a module of its own, loaded on first use: the window's executable links none of
 // it, so the dynamic loader does not load and relocate two dozen libraries before the first
-// frame. The module comes from the same build as the program; its one entry is a table.
+// frame.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "core/network.h"
+#include "netmodule/module_entries.h"
 #include "netmodule/offline_answers.h"
 
 namespace qirvo {
-
-struct NetworkModuleEntries {
-  const char* build;  // the program's version: a module of another build is refused
-  std::shared_ptr<Network> (*openNetwork)(const Text& probeUrl);
-  // May write warnings about the location files to stderr; call before any thread starts.
-  std::shared_ptr<const OfflineAnswers> (*openOfflineAnswers)(const std::string& dns);
-};
-
-inline constexpr const char* kNetworkModuleEntry = "qirvo_network_module_1";
-inline constexpr const char* kNetworkModuleFile = "qirvo-network.so";
 
 // Where the module is: the one given to UseNetworkModuleAt, else beside the running program
 // (a build tree), else where the package installs it, found from the program's own folder.

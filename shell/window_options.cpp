@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "addresses/address.h"
+#include "generated/version.h"
 
 namespace qirvo {
 namespace {

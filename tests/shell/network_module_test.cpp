@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "generated/version.h"
 #include "tests/shell/window_fixture.h"
 
 namespace qirvo {
@@ -26,7 +27,7 @@ TEST(NetworkModule, TheBuiltModuleLoads) {
   std::string error;
   const NetworkModuleEntries* module = LoadNetworkModule(QIRVO_NETWORK_MODULE, &error);
   ASSERT_NE(module, nullptr) << error;
-  EXPECT_STREQ(module->build, QIRVO_VERSION);
+  EXPECT_STREQ(module->build, QIRVO_BUILD_IDENTITY);
 }
 
 TEST(NetworkModule, OneThatCannotServeIsRefusedWithItsFileNamedOnce) {
@@ -43,7 +44,8 @@ TEST(NetworkModule, OneThatCannotServeIsRefusedWithItsFileNamedOnce) {
       {dir.filePath("missing/qirvo-network.so").toStdString(), "No such file"},
       {text, "invalid ELF header"},
       {QIRVO_NOT_A_MODULE, "not a network module of this program"},
-      {QIRVO_OTHER_BUILD_MODULE, "from version 0.1, not " QIRVO_VERSION},
+      {QIRVO_OTHER_BUILD_MODULE,
+       "from another build (" QIRVO_VERSION "+0000000000000000, not " QIRVO_BUILD_IDENTITY ")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
