@@ -187,6 +187,13 @@ void IpdbPointerOut(std::string& b) {
 void IpdbSizeGrown(std::string& b) { b += '\0'; }
 // The xdb vector row of 1.0.x, pointing before the segments.
 void XdbVectorOut(std::string& b) { SetLittle(b, 256 + 256 * 8, 300, 4); }
+// The same row, two bytes before the first segment: inside the region strings, and on the
+// segments' stride when counted from the first one (2^64 - 2 is a multiple of 14).
+void XdbVectorJustBefore(std::string& b) {
+  const size_t first = static_cast<size_t>(uint8_t(b[8])) | size_t{uint8_t(b[9])} << 8 |
+                       size_t{uint8_t(b[10])} << 16;
+  SetLittle(b, 256 + 256 * 8, first - 2, 4);
+}
 // The second segment's start moved below the first's end.
 void XdbDisorder(std::string& b) {
   const size_t first = static_cast<size_t>(uint8_t(b[8])) | size_t{uint8_t(b[9])} << 8 |
@@ -218,6 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, testing::Values(
     DamageCase{"XdbCutLast", Xdb4, CutLast},
     DamageCase{"XdbCutToHeader", Xdb4, CutToHeader},
     DamageCase{"XdbVectorOut", Xdb4, XdbVectorOut},
+    DamageCase{"XdbVectorJustBefore", Xdb4, XdbVectorJustBefore},
     DamageCase{"XdbDisorder", Xdb4, XdbDisorder},
     DamageCase{"XdbRegionOut", Xdb4, XdbRegionOut},
     DamageCase{"XdbUnknownIpVersion", Xdb6, XdbUnknownIpVersion},

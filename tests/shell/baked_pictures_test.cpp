@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace qirvo {
 namespace {
@@ -42,12 +45,36 @@ TEST(BakedPictures, EachIsItsCommittedPictureDecoded) {
             icon.convertToFormat(QImage::Format_ARGB32));
 }
 
+const BakedPicture* Baked(std::string_view name) {
+  for (std::size_t i = 0; i < kBakedPictureCount; ++i)
+    if (kBakedPictures[i].name == name) return &kBakedPictures[i];
+  return nullptr;
+}
+
+// The skins but the home one carry exactly the band of rows where they differ from it: from
+// the first row that differs to the last.
+TEST(BakedPictures, TheOtherSkinsCarryOnlyTheRowsWhereTheyDifferFromTheHomeSkin) {
+  const QImage home = Decoded("skins/skin0.jpg");
+  for (const char* name : {"skin1", "skin2", "skin3", "skin4"}) {
+    SCOPED_TRACE(name);
+    const QImage skin = Decoded((std::string("skins/") + name + ".jpg").c_str());
+    int first = -1, last = -1;
+    for (int y = 0; y < skin.height(); ++y)
+      if (std::memcmp(skin.constScanLine(y), home.constScanLine(y),
+                      static_cast<size_t>(skin.bytesPerLine())) != 0)
+        last = y, first = first < 0 ? y : first;
+    ASSERT_GE(first, 0);
+    const BakedPicture* baked = Baked(name);
+    ASSERT_NE(baked, nullptr);
+    EXPECT_EQ(baked->top, first);
+    EXPECT_EQ(baked->top + baked->rows - 1, last);
+  }
+}
+
 TEST(BakedPictures, TheHomeSkinIsTheReadOnlyDataItself) {
   const QImage skin = BakedImage("skin0");
   ASSERT_FALSE(skin.isNull());
-  const BakedPicture* baked = nullptr;
-  for (std::size_t i = 0; i < kBakedPictureCount; ++i)
-    if (std::string_view(kBakedPictures[i].name) == "skin0") baked = &kBakedPictures[i];
+  const BakedPicture* baked = Baked("skin0");
   ASSERT_NE(baked, nullptr);
   EXPECT_EQ(static_cast<const void*>(skin.constBits()), static_cast<const void*>(baked->pixels));
   // The window draws it as a pixmap, which must share those pixels too.
