@@ -17,6 +17,7 @@ import time
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 BENCH = os.path.join(BUILD, "bench")
 TOOLS = os.path.join(BUILD, "tools")
+CLI = os.path.join(BUILD, "cli")
 
 
 def start_server(command):
@@ -101,7 +102,7 @@ def separate_processes_time(command, names_path, parts):
 def batch_rows(slow, names_path):
     """1,000 domain lookups against a service that answers every request after 20 ms."""
     base = slow + "/d20"
-    query = [os.path.join(TOOLS, "qirvo-query"), "--services", base]
+    query = [os.path.join(CLI, "qirvo-query"), "--services", base]
     # The same requests (the online probe, then the page) from one curl each, 8 at a time.
     xargs = ["xargs", "-P", "8", "-n", "1", "sh", "-c",
              f"curl -s -A test {base}/ >/dev/null; curl -s '{base}/today.asp?ip='\"$0\" >/dev/null"]
@@ -130,7 +131,7 @@ def emulator_jobs_row(site):
     accounts = os.path.join(BUILD, "bench-accounts.txt")
     with open(accounts, "w") as f:
         f.writelines(f"{10000 + i}\n" for i in range(300))
-    query = [os.path.join(TOOLS, "qirvo-query"), "--services", site]
+    query = [os.path.join(CLI, "qirvo-query"), "--services", site]
     four = statistics.median(batch_time(query + ["--jobs", "4", "freeze", "-"], accounts)
                              for _ in range(3))
     many = max(statistics.median(batch_time(query + ["--jobs", str(jobs), "freeze", "-"], accounts)
@@ -173,7 +174,7 @@ def start_dnsmasq():
 
 def offline_rows():
     """locate, annotate and resolve against the plain tools that do the same work."""
-    query = os.path.join(TOOLS, "qirvo-query")
+    query = os.path.join(CLI, "qirvo-query")
     addresses, log = write_offline_inputs()
     ours, reference = [], []
     for _ in range(3):
@@ -382,7 +383,7 @@ def main():
         rows.append(("peak memory after 10 s, slideshow cycling", f"{a/1024:.1f} MiB",
                      f"{b/1024:.1f} MiB bare window", a / b, True, "(information)"))
 
-        query = [os.path.join(TOOLS, "qirvo-query"), "--services", site, "domain", "example.com"]
+        query = [os.path.join(CLI, "qirvo-query"), "--services", site, "domain", "example.com"]
         curl = ["curl", "-s", site + "/today.asp?ip=example.com"]
         a, b = alternating_medians(query, curl, 20)
         rows.append(("domain lookup, whole process (median of 20)", f"{a*1000:.2f} ms",
