@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -131,7 +132,11 @@ const PlaceDataInfo& LiblocReader::Info() const { return impl_->info; }
 
 const std::string& LiblocReader::Path() const { return impl_->path; }
 
+// QIRVO_LOCATION_DB names another file, for a relocated install and for tests that must not
+// depend on what `location update` last wrote.
 std::string DefaultLocationDatabase() {
+  const char* moved = std::getenv("QIRVO_LOCATION_DB");
+  if (moved && *moved == '/') return moved;
   return ::access(kUpdatedLocationDatabase, R_OK) == 0 ? kUpdatedLocationDatabase
                                                        : kShippedLocationDatabase;
 }

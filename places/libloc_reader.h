@@ -41,7 +41,8 @@ class LiblocReader {
   std::unique_ptr<Impl> impl_;
 };
 
-// The system's IP location database: the updated copy when `location update` has made one.
+// The system's IP location database: the updated copy when `location update` has made one,
+// or the file QIRVO_LOCATION_DB names.
 std::string DefaultLocationDatabase();
 
 }  // namespace qirvo

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -179,7 +180,10 @@ TEST(Locator, ADatabaseThatCannotBeReadIsAnErrorNamingIt) {
   ::unlink(garbage.c_str());
   // libloc itself would read past the end of a cut copy.
   const std::string cut = testing::TempDir() + "qirvo-cut-" + std::to_string(::getpid()) + ".db";
-  ASSERT_EQ(std::system(("head -c 30000000 " + DefaultLocationDatabase() + " > " + cut).c_str()),
+  const std::string whole = DefaultLocationDatabase();
+  ASSERT_EQ(std::system(("head -c " + std::to_string(std::filesystem::file_size(whole) / 2) + " " +
+                         whole + " > " + cut)
+                            .c_str()),
             0);
   try {
     Locator({cut, {}});
