@@ -4,6 +4,7 @@
 #include <endian.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -42,6 +43,7 @@ class IpdbReader final : public PlaceReader {
     return be32toh(raw);
   }
   void ReadMetadata(std::span<const uint8_t> bytes);
+  std::vector<bool> RecordStarts(uint64_t first) const;
   void CheckTree();
   std::string_view Record(uint32_t node) const;  // empty when the pointer leaves the file
 
@@ -71,6 +73,8 @@ void IpdbReader::ReadMetadata(std::span<const uint8_t> text) {
     if (4 + text.size() + total != file_.Bytes().size())
       Damaged("its size differs from what its header announces");
     const unsigned version = meta.at("ip_version").get<unsigned>();
+    if (version == 0 || version > 3)
+      Damaged("IP version " + std::to_string(version) + " is not known");
     info_ = {"IPDB",
              meta.value("build", std::time_t{0}),
              0,
@@ -96,26 +100,57 @@ void IpdbReader::ReadMetadata(std::span<const uint8_t> text) {
     Damaged(std::string("the metadata lacks a field: ") + e.what());
   }
   if (info_.languages.empty()) Damaged("the metadata names no language");
+  if (info_.fields.empty()) Damaged("the metadata names no field");
+  if (languageColumn_ >= info_.fields.size() * info_.languages.size())
+    Damaged("a language's columns lie past the last field");
   for (const std::string& field : info_.fields) parts_.push_back(PartOf(field));
 }
 
-// Every child is a node, the empty leaf, or a record that starts inside the file. A record's
-// length is checked where it is read: reading every length here would visit the records in
-// the tree's order, a cache miss each, and triple the time to open a large file.
+// The records lie end to end from the first one the tree points at (the writer may put
+// something before it) to the end of the file, each a 2-byte length and its text. Walking them
+// once in file order marks where each starts, so that every pointer of the tree is checked
+// against a record's start with one bit, not a cache miss per network. A node count off by
+// one, a length past the end, a pointer into the middle of a record: each breaks the chain.
+std::vector<bool> IpdbReader::RecordStarts(uint64_t first) const {
+  const std::span<const uint8_t> data = tree_.subspan(size_t{nodeCount_} * 8);
+  std::vector<bool> starts(data.size());
+  uint64_t at = first;
+  while (at < data.size()) {
+    if (!Inside(data, at, 2)) Damaged("a record's length runs past the end of the file");
+    starts[at] = true;
+    at += 2 + BigEndian(data, at, 2);
+  }
+  if (at != data.size()) Damaged("a record runs past the end of the file");
+  return starts;
+}
+
+// Every child is a node further down (never one above: no loop), the empty leaf, or the start
+// of a record.
 void IpdbReader::CheckTree() {
-  if (nodeCount_ == 0 || uint64_t{nodeCount_} * 8 + 2 > tree_.size())
+  if (nodeCount_ == 0 || uint64_t{nodeCount_} * 8 > tree_.size())
     Damaged("the tree does not fit in the file");
-  const uint64_t lastStart = tree_.size() - 2 - uint64_t{nodeCount_} * 7;  // as a child
+  uint64_t first = UINT64_MAX;  // the first record the tree points at
+  for (uint32_t node = 0; node < nodeCount_; ++node)
+    for (unsigned bit = 0; bit < 2; ++bit) {
+      const uint32_t child = Child(node, bit);
+      if (child < nodeCount_ && child <= node) Damaged("a node points back up the tree");
+      if (child > nodeCount_) first = std::min(first, uint64_t{child} - nodeCount_);
+    }
+  const std::vector<bool> starts = first == UINT64_MAX ? std::vector<bool>() : RecordStarts(first);
   for (uint32_t node = 0; node < nodeCount_; ++node)
     for (unsigned bit = 0; bit < 2; ++bit) {
       const uint32_t child = Child(node, bit);
       if (child <= nodeCount_) continue;
-      if (child > lastStart) Damaged("a record lies outside the file");
+      const uint64_t offset = uint64_t{child} - nodeCount_;
+      if (offset >= starts.size() || !starts[offset])
+        Damaged("a pointer does not lead to a record");
       ++info_.networks;
     }
   // IPv4 lives under ::ffff:0:0/96 (80 zero bits, then 16 one bits).
   uint32_t node = 0;
-  for (unsigned i = 0; i < 96 && node < nodeCount_; ++i) node = Child(node, i >= 80 ? 1 : 0);
+  unsigned depth = 0;
+  for (; depth < 96 && node < nodeCount_; ++depth) node = Child(node, depth >= 80 ? 1 : 0);
+  if (info_.ipv4 && depth < 96) Damaged("it announces IPv4 but has no IPv4 part");
   ipv4Root_ = node;
 }
 

@@ -103,9 +103,10 @@ void XdbReader::CheckVectorIndex() const {
     const uint64_t start = LittleEndian(bytes_, kHeaderSize + row * kVectorEntry, 4);
     const uint64_t end = LittleEndian(bytes_, kHeaderSize + row * kVectorEntry + 4, 4);
     if (start == 0 && end == 0) continue;
-    // The maker writes the end one segment past the block's last.
-    if (start < header_.first || start > end || end > header_.last + segmentSize_ ||
-        (start - header_.first) % segmentSize_ != 0 || (end - header_.first) % segmentSize_ != 0)
+    // The maker writes the end one segment past the block's last; the start is a segment.
+    if (start < header_.first || start > header_.last || start > end ||
+        end > header_.last + segmentSize_ || (start - header_.first) % segmentSize_ != 0 ||
+        (end - header_.first) % segmentSize_ != 0)
       Damaged("a vector index entry points outside the segment index");
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "core/charset.h"
 #include "places/describe.h"
@@ -145,10 +146,9 @@ TEST(IpdbReader, ARecordRunningPastTheEndIsAnErrorForTheFileNotAnUnknownPlace) {
   const size_t record = bytes.size() - std::string("中国\t江苏省").size() - 2;
   bytes[record] = '\x7f';  // its length
   const TempFile file("long-record", bytes);
-  const auto reader = OpenPlaceReader(file.path());
   try {
-    reader->Find(*ParseAddress("1.2.3.4"));
-    ADD_FAILURE() << "a record past the end was read";
+    OpenPlaceReader(file.path());
+    ADD_FAILURE() << "a file with a record past its end was opened";
   } catch (const DatabaseError& e) {
     EXPECT_THAT(e.what(), HasSubstr(file.path()));
   }
@@ -185,6 +185,58 @@ void IpdbPointerOut(std::string& b) {
   b[tree + 4] = '\x7f';
 }
 void IpdbSizeGrown(std::string& b) { b += '\0'; }
+// The metadata rewritten by `edit`, the rest left as it was.
+void EditIpdbMetadata(std::string& b, const std::function<void(nlohmann::json&)>& edit) {
+  const size_t length = (size_t{uint8_t(b[2])} << 8) | uint8_t(b[3]);
+  nlohmann::json meta = nlohmann::json::parse(b.substr(4, length));
+  edit(meta);
+  const std::string text = meta.dump();
+  std::string out;
+  PutBig(out, text.size(), 4);
+  b = out + text + b.substr(4 + length);
+}
+size_t IpdbNodes(const std::string& b) {
+  const size_t length = (size_t{uint8_t(b[2])} << 8) | uint8_t(b[3]);
+  return nlohmann::json::parse(b.substr(4, length))["node_count"].get<size_t>();
+}
+void IpdbOneNodeMore(std::string& b) {
+  EditIpdbMetadata(b, [](nlohmann::json& m) { m["node_count"] = m["node_count"].get<int>() + 1; });
+}
+void IpdbOneNodeLess(std::string& b) {
+  EditIpdbMetadata(b, [](nlohmann::json& m) { m["node_count"] = m["node_count"].get<int>() - 1; });
+}
+void IpdbOneNode(std::string& b) {
+  EditIpdbMetadata(b, [](nlohmann::json& m) { m["node_count"] = 1; });
+}
+void IpdbNoIpVersion(std::string& b) {
+  EditIpdbMetadata(b, [](nlohmann::json& m) { m["ip_version"] = 0; });
+}
+void IpdbNoFields(std::string& b) {
+  EditIpdbMetadata(b, [](nlohmann::json& m) { m["fields"] = nlohmann::json::array(); });
+}
+// The last record's length one byte longer than the file.
+void IpdbLastRecordLong(std::string& b) {
+  const size_t last = b.rfind("中国\t浙江省\t杭州市\t阿里云") - 2;
+  b[last + 1] = static_cast<char>(b[last + 1] + 1);
+}
+// The root's first child pointing at the last byte of the file, inside a record.
+void IpdbPointerAtLastByte(std::string& b) {
+  const size_t length = (size_t{uint8_t(b[2])} << 8) | uint8_t(b[3]);
+  const size_t nodes = IpdbNodes(b);
+  const size_t tree = 4 + length;
+  const size_t dataSize = b.size() - tree - nodes * 8;
+  const std::string child = [&] {
+    std::string c;
+    PutBig(c, nodes + dataSize - 1, 4);
+    return c;
+  }();
+  b.replace(tree, 4, child);
+}
+// The root's second child pointing at the root itself.
+void IpdbSelfLoop(std::string& b) {
+  const size_t length = (size_t{uint8_t(b[2])} << 8) | uint8_t(b[3]);
+  b.replace(4 + length + 4, 4, std::string(4, '\0'));
+}
 // The xdb vector row of 1.0.x, pointing before the segments.
 void XdbVectorOut(std::string& b) { SetLittle(b, 256 + 256 * 8, 300, 4); }
 // The same row, two bytes before the first segment: inside the region strings, and on the
@@ -193,6 +245,14 @@ void XdbVectorJustBefore(std::string& b) {
   const size_t first = static_cast<size_t>(uint8_t(b[8])) | size_t{uint8_t(b[9])} << 8 |
                        size_t{uint8_t(b[10])} << 16;
   SetLittle(b, 256 + 256 * 8, first - 2, 4);
+}
+// The same row, starting and ending one segment past the last: an empty block beyond the
+// index, which a look-up in it would count backwards from.
+void XdbVectorPastLast(std::string& b) {
+  const size_t last = static_cast<size_t>(uint8_t(b[12])) | size_t{uint8_t(b[13])} << 8 |
+                      size_t{uint8_t(b[14])} << 16;
+  SetLittle(b, 256 + 256 * 8, last + 14, 4);
+  SetLittle(b, 256 + 256 * 8 + 4, last + 14, 4);
 }
 // The second segment's start moved below the first's end.
 void XdbDisorder(std::string& b) {
@@ -222,10 +282,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, testing::Values(
     DamageCase{"IpdbCutHalf", Ipdb, CutHalf},
     DamageCase{"IpdbSizeGrown", Ipdb, IpdbSizeGrown},
     DamageCase{"IpdbPointerOut", Ipdb, IpdbPointerOut},
+    DamageCase{"IpdbOneNodeMore", Ipdb, IpdbOneNodeMore},
+    DamageCase{"IpdbOneNodeLess", Ipdb, IpdbOneNodeLess},
+    DamageCase{"IpdbOneNode", Ipdb, IpdbOneNode},
+    DamageCase{"IpdbNoIpVersion", Ipdb, IpdbNoIpVersion},
+    DamageCase{"IpdbNoFields", Ipdb, IpdbNoFields},
+    DamageCase{"IpdbLastRecordLong", Ipdb, IpdbLastRecordLong},
+    DamageCase{"IpdbPointerAtLastByte", Ipdb, IpdbPointerAtLastByte},
+    DamageCase{"IpdbSelfLoop", Ipdb, IpdbSelfLoop},
     DamageCase{"XdbCutLast", Xdb4, CutLast},
     DamageCase{"XdbCutToHeader", Xdb4, CutToHeader},
     DamageCase{"XdbVectorOut", Xdb4, XdbVectorOut},
     DamageCase{"XdbVectorJustBefore", Xdb4, XdbVectorJustBefore},
+    DamageCase{"XdbVectorPastLast", Xdb4, XdbVectorPastLast},
     DamageCase{"XdbDisorder", Xdb4, XdbDisorder},
     DamageCase{"XdbRegionOut", Xdb4, XdbRegionOut},
     DamageCase{"XdbUnknownIpVersion", Xdb6, XdbUnknownIpVersion},
