@@ -40,6 +40,8 @@ const std::string& File(const std::string& format) {
       all.push_back({Dotted(networks[i]) + "/24", PlaceOf(i, '\t')});
     WriteFile(it->second,
               MakeIpdb(all, {"country_name", "region_name", "city_name", "isp_domain"}));
+  } else if (format == "qqwry-one-string") {
+    WriteFile(it->second, OneLongStringQqwry());
   } else if (format == "xdb") {
     WriteFile(it->second, qirvo::bench::CityXdb());
   } else {
@@ -50,6 +52,25 @@ const std::string& File(const std::string& format) {
     WriteFile(it->second, MakeQqwry(all));
   }
   return it->second;
+}
+
+// A hostile qqwry.dat: 20,000 index entries, each pointing one byte further into a single
+// string of 6 MB. Checking it must cost about what reading the file does, not 20,000 searches
+// to the string's end (seconds).
+std::string OneLongStringQqwry() {
+  constexpr size_t kEntries = 20'000;
+  std::string out(8, '\0');
+  const size_t text = out.size();
+  out.append(size_t{6} << 20, 'A');
+  out.append(2, '\0');
+  const size_t first = out.size();
+  for (size_t i = 0; i < kEntries; ++i) {
+    PutLittle(out, i << 8, 4);
+    PutLittle(out, text + i, 3);
+  }
+  SetLittle(out, 0, first, 4);
+  SetLittle(out, 4, out.size() - 7, 4);
+  return out;
 }
 
 std::vector<qirvo::Address> RandomAddresses() {
@@ -78,6 +99,8 @@ void BM_Find(benchmark::State& state, const std::string& format) {
 BENCHMARK_CAPTURE(BM_Open, ipdb, std::string("ipdb"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open, xdb, std::string("xdb"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open, qqwry, std::string("qqwry"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open, qqwry_one_string, std::string("qqwry-one-string"))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Find, ipdb, std::string("ipdb"));
 BENCHMARK_CAPTURE(BM_Find, xdb, std::string("xdb"));
 BENCHMARK_CAPTURE(BM_Find, qqwry, std::string("qqwry"));
@@ -85,7 +108,8 @@ BENCHMARK_CAPTURE(BM_Find, qqwry, std::string("qqwry"));
 // The files go when the run ends.
 struct Cleanup {
   ~Cleanup() {
-    for (const char* name : {"ipdb", "xdb", "qqwry"}) ::unlink(Path(name).c_str());
+    for (const char* name : {"ipdb", "xdb", "qqwry", "qqwry-one-string"})
+      ::unlink(Path(name).c_str());
   }
 } cleanup;
 

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -29,13 +32,46 @@ struct Layout {
   bool gbk = true;
 };
 
+// Where the strings starting at given places end, each stretch of the file searched once: a
+// damaged or hostile index may point at many places inside one long string, and searching
+// from each for its end would take time quadratic in the file's size.
+class StringEnds {
+ public:
+  explicit StringEnds(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+  // The first NUL at or after `at`; nullopt when the file ends first.
+  std::optional<uint64_t> From(uint64_t at) {
+    auto next = known_.upper_bound(at);  // the first stretch searched that starts after `at`
+    if (next != known_.begin() && std::prev(next)->second >= at) return Found(std::prev(next));
+    const uint64_t limit = next == known_.end() ? bytes_.size() : next->first;
+    const void* nul = std::memchr(bytes_.data() + at, 0, limit - at);
+    uint64_t end = bytes_.size();  // no NUL: the stretch runs to the end of the file
+    if (nul)
+      end = static_cast<uint64_t>(static_cast<const uint8_t*>(nul) - bytes_.data());
+    else if (next != known_.end())
+      end = next->second, known_.erase(next);  // joins the stretch that follows
+    return Found(known_.insert_or_assign(at, end).first);
+  }
+
+ private:
+  std::optional<uint64_t> Found(std::map<uint64_t, uint64_t>::const_iterator stretch) const {
+    if (stretch->second == bytes_.size()) return std::nullopt;
+    return stretch->second;
+  }
+
+  std::span<const uint8_t> bytes_;
+  std::map<uint64_t, uint64_t> known_;  // start of a stretch searched -> its NUL
+};
+
 // The two strings of a record; nullopt when a pointer or a string leaves the file.
 class Strings {
  public:
   Strings(std::span<const uint8_t> bytes, size_t pointerBytes)
       : bytes_(bytes), pointerBytes_(pointerBytes) {}
 
-  std::optional<std::pair<std::string_view, std::string_view>> Record(uint64_t at) const {
+  // `ends`, when given, remembers the strings' ends across calls.
+  std::optional<std::pair<std::string_view, std::string_view>> Record(
+      uint64_t at, StringEnds* ends = nullptr) const {
     for (int hops = 0; hops <= kMaxRedirects; ++hops) {
       if (!Inside(bytes_, at, 1)) return std::nullopt;
       if (bytes_[at] != kRedirectBoth) break;
@@ -43,32 +79,39 @@ class Strings {
       at = LittleEndian(bytes_, at + 1, pointerBytes_);
       if (hops == kMaxRedirects) return std::nullopt;
     }
-    const auto first = String(at);
+    const auto first = String(at, ends);
     if (!first) return std::nullopt;
     const uint64_t next =
         bytes_[at] == kRedirectCountry ? at + 1 + pointerBytes_ : at + first->size() + 1;
-    const auto second = String(next);
+    const auto second = String(next, ends);
     if (!second) return std::nullopt;
     return std::pair{*first, *second};
   }
 
  private:
-  std::optional<std::string_view> String(uint64_t at) const {
+  std::optional<std::string_view> String(uint64_t at, StringEnds* ends) const {
     for (int hops = 0; hops <= kMaxRedirects; ++hops) {
       if (!Inside(bytes_, at, 1)) return std::nullopt;
       const uint8_t mode = bytes_[at];
-      if (mode != kRedirectBoth && mode != kRedirectCountry) return Terminated(at);
+      if (mode != kRedirectBoth && mode != kRedirectCountry) return Terminated(at, ends);
       if (!Inside(bytes_, at + 1, pointerBytes_)) return std::nullopt;
       at = LittleEndian(bytes_, at + 1, pointerBytes_);
       if (at == 0) return std::string_view();  // the data's way of saying "nothing"
     }
     return std::nullopt;
   }
-  std::optional<std::string_view> Terminated(uint64_t at) const {
-    const void* end = std::memchr(bytes_.data() + at, 0, bytes_.size() - at);
-    if (!end) return std::nullopt;
-    const char* start = reinterpret_cast<const char*>(bytes_.data() + at);
-    return std::string_view(start, static_cast<size_t>(static_cast<const char*>(end) - start));
+  std::optional<std::string_view> Terminated(uint64_t at, StringEnds* ends) const {
+    uint64_t end = 0;
+    if (ends) {
+      const std::optional<uint64_t> nul = ends->From(at);
+      if (!nul) return std::nullopt;
+      end = *nul;
+    } else {
+      const void* nul = std::memchr(bytes_.data() + at, 0, bytes_.size() - at);
+      if (!nul) return std::nullopt;
+      end = static_cast<uint64_t>(static_cast<const uint8_t*>(nul) - bytes_.data());
+    }
+    return std::string_view(reinterpret_cast<const char*>(bytes_.data() + at), end - at);
   }
 
   std::span<const uint8_t> bytes_;
@@ -147,11 +190,12 @@ std::time_t WryReader::EditionDate() const {
 
 // Ascending starts; every record and both its strings inside the file.
 void WryReader::CheckEntries() const {
+  StringEnds ends(bytes_);
   for (uint64_t i = 0; i < layout_.entries; ++i) {
     if (i > 0 && KeyOf(i) < KeyOf(i - 1)) Damaged("the index is not in order");
     const uint64_t record = RecordOf(i);
     if (!Inside(bytes_, record, layout_.recordSkip) ||
-        !strings_.Record(record + layout_.recordSkip))
+        !strings_.Record(record + layout_.recordSkip, &ends))
       Damaged("a record lies outside the file");
   }
 }
