@@ -89,7 +89,7 @@ std::unique_ptr<Locator> OpenLocator(const Options& o, std::ostream& err) {
     if (o.placeDatabases.empty()) files.placeDatabases = InstalledPlaceFiles();
     auto locator = std::make_unique<Locator>(files);
     for (const std::string& warning : locator->Warnings())
-      err << "qirvo-query: warning: left out " << warning << "\n";
+      err << "qirvo-query: warning: " << warning << "\n";
     return locator;
   } catch (const DatabaseError& e) {
     err << "qirvo-query: " << e.what() << "\n";

@@ -119,17 +119,48 @@ std::vector<std::string> InstalledDatabases() {
   return all;
 }
 
-std::optional<SourceNote> ReadSourceNote(const std::string& databasePath) {
-  std::ifstream in(databasePath + std::string(kNoteSuffix));
-  if (!in) return std::nullopt;
+namespace {
+
+// A member of the note that must be a string, if it is there at all.
+bool TakeText(const nlohmann::json& note, const char* name, std::string& into, std::string& why) {
+  const auto member = note.find(name);
+  if (member == note.end() || member->is_null()) return true;
+  if (!member->is_string()) return why = std::string("\"") + name + "\" is not a string", false;
+  into = member->get<std::string>();
+  return true;
+}
+
+std::optional<SourceNote> ParseSourceNote(const std::string& path, std::string& why) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;  // no note: nothing to say
+  // A FIFO would never end and a folder cannot be read: only a regular file is opened.
+  if (!S_ISREG(status.st_mode)) return why = "not a regular file", std::nullopt;
+  std::ifstream in(path);
   const auto json = nlohmann::json::parse(in, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  return SourceNote{json.value("origin", ""), json.value("sha256", ""),
-                    json.value("imported", std::time_t{0}), json.value("licence", "")};
+  if (!json.is_object()) return why = "not a JSON object", std::nullopt;
+  SourceNote note;
+  if (!TakeText(json, "origin", note.origin, why) || !TakeText(json, "sha256", note.sha256, why) ||
+      !TakeText(json, "licence", note.licence, why))
+    return std::nullopt;
+  if (const auto imported = json.find("imported"); imported != json.end()) {
+    if (!imported->is_number_integer()) return why = "\"imported\" is not a time", std::nullopt;
+    note.imported = imported->get<std::time_t>();
+  }
+  return note;
+}
+
+}  // namespace
+
+std::optional<SourceNote> ReadSourceNote(const std::string& databasePath, std::string* problem) {
+  const std::string path = databasePath + std::string(kNoteSuffix);
+  std::string why;
+  std::optional<SourceNote> note = ParseSourceNote(path, why);
+  if (!why.empty() && problem) *problem = path + " ignored: " + why;
+  return note;
 }
 
 PlaceFile WithNote(PlaceFile file) {
-  if (std::optional<SourceNote> note = ReadSourceNote(file.path)) {
+  if (std::optional<SourceNote> note = ReadSourceNote(file.path, &file.noteProblem)) {
     file.licence = std::move(note->licence);
     file.origin = std::move(note->origin);
   }

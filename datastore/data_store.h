@@ -29,9 +29,14 @@ struct SourceNote {
   std::time_t imported = 0;
   std::string licence;
 };
-std::optional<SourceNote> ReadSourceNote(const std::string& databasePath);
+// nullopt when there is no note, or (saying why in `problem`, when given) when the note is not
+// a regular file of JSON with members of the right types: a bad note must not stop the file
+// beside it from being read.
+std::optional<SourceNote> ReadSourceNote(const std::string& databasePath,
+                                         std::string* problem = nullptr);
 
-// `file` with what its note says of its licence and origin, when it has one.
+// `file` with what its note says of its licence and origin, when it has one; a note that
+// cannot be used is a warning of the file's.
 PlaceFile WithNote(PlaceFile file);
 // The installed files, as InstalledDatabases() lists them, each with its note: what the
 // locator is handed when the user names no file.

@@ -18,7 +18,7 @@ std::shared_ptr<const Locator> OpenLocatorOrNone() {
   try {
     auto locator = std::make_shared<const Locator>(LocatorFiles{"", InstalledPlaceFiles()});
     for (const std::string& warning : locator->Warnings())
-      std::fprintf(stderr, "qirvo: warning: left out %s\n", warning.c_str());
+      std::fprintf(stderr, "qirvo: warning: %s\n", warning.c_str());
     return locator;
   } catch (const DatabaseError& e) {
     std::fprintf(stderr, "qirvo: %s\n", e.what());

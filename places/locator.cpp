@@ -91,12 +91,13 @@ Locator::Locator(const LocatorFiles& files) : impl_(std::make_unique<Impl>()) {
   impl_->network = std::make_unique<LiblocReader>(
       files.locationDatabase.empty() ? DefaultLocationDatabase() : files.locationDatabase);
   for (const PlaceFile& file : files.placeDatabases) {
+    if (!file.noteProblem.empty()) impl_->warnings.push_back(file.noteProblem);
     try {
       impl_->places.push_back(OpenPlaceReader(file.path));
       impl_->placeFiles.push_back(file);
     } catch (const DatabaseError& e) {
       if (!file.installed) throw;
-      impl_->warnings.emplace_back(e.what());
+      impl_->warnings.push_back(std::string("left out ") + e.what());
     }
   }
 }

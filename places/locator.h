@@ -67,6 +67,7 @@ struct PlaceFile {
   bool installed = false;
   std::string licence;  // from the note an import left beside the file
   std::string origin;
+  std::string noteProblem;  // why that note could not be used; empty: it could, or none
 };
 
 struct LocatorFiles {
@@ -89,7 +90,8 @@ class Locator {
   Location Locate(const Address& address) const;
 
   std::vector<DatabaseInfo> Databases() const;
-  // One line for each installed file left out, naming it and why.
+  // One line for each installed file left out and each note that could not be used, naming
+  // it and why.
   const std::vector<std::string>& Warnings() const;
 
  private:

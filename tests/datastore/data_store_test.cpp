@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -75,6 +76,43 @@ TEST_F(DataFolders, InstalledFilesAreTheUsersBeforeTheSystemsByNameWithTheirNote
   EXPECT_EQ(files[0].origin, "https://mirror.example/a.ipdb");
   EXPECT_EQ(files[0].licence, "CC-BY-4.0");
   EXPECT_EQ(files[1].origin, "");
+}
+
+// A note that cannot be used is a warning of its file's, never a crash or a hang: the file
+// beside it is still read.
+TEST_F(DataFolders, ABadNoteIsAWarningAndTheFileStillCounts) {
+  const struct {
+    const char* name;
+    const char* text;  // nullptr: made otherwise below
+    const char* why;
+  } notes[] = {
+      {"imported-as-words", R"({"imported": "yesterday"})", "\"imported\" is not a time"},
+      {"licence-a-number", R"({"licence": 42})", "\"licence\" is not a string"},
+      {"an-array", "[1, 2]", "not a JSON object"},
+      {"not-json", "origin: somewhere", "not a JSON object"},
+      {"a-folder", nullptr, "not a regular file"},
+      {"a-fifo", nullptr, "not a regular file"},
+  };
+  for (const auto& n : notes) {
+    SCOPED_TRACE(n.name);
+    const std::string file = User() + "/" + n.name + ".xdb";
+    const std::string note = file + ".source.json";
+    WriteFile(file, "x");
+    if (n.text)
+      WriteFile(note, n.text);
+    else if (std::string(n.name) == "a-folder")
+      fs::create_directory(note);
+    else
+      ASSERT_EQ(::mkfifo(note.c_str(), 0644), 0);
+    const PlaceFile read = WithNote(file);
+    EXPECT_EQ(read.noteProblem, note + " ignored: " + n.why);
+    EXPECT_EQ(read.origin, "");
+  }
+  WriteFile(User() + "/null-licence.xdb", "x");
+  WriteFile(User() + "/null-licence.xdb.source.json", R"({"licence": null, "origin": "here"})");
+  const PlaceFile nullLicence = WithNote(User() + "/null-licence.xdb");
+  EXPECT_EQ(nullLicence.noteProblem, "") << "null is JSON's way of saying 'not known'";
+  EXPECT_EQ(nullLicence.origin, "here");
 }
 
 std::vector<std::string>& Synced() {
