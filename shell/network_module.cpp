@@ -2,9 +2,14 @@
 #include "shell/network_module.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -40,6 +45,66 @@ std::string ProgramFolder() {
   const std::string path(buffer, static_cast<size_t>(n));
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// dlopen maps a shared object's segments as its program headers describe them; in a file cut
+// short, touching the part that is not there kills the process with SIGBUS. A file shorter
+// than its own headers say is refused first. What is not ELF at all is left to dlopen, which
+// says so.
+std::string TruncationOf(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};  // dlopen names why
+  struct stat status {};
+  Elf64_Ehdr header{};
+  std::string problem;
+  if (::fstat(fd, &status) == 0 && ::pread(fd, &header, sizeof header, 0) == sizeof header &&
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0) {
+    const auto size = static_cast<uint64_t>(status.st_size);
+    // The section headers usually end the file: a cut anywhere shows there first.
+    uint64_t needed =
+        std::max(uint64_t{header.e_phoff} + uint64_t{header.e_phnum} * sizeof(Elf64_Phdr),
+                 uint64_t{header.e_shoff} + uint64_t{header.e_shnum} * sizeof(Elf64_Shdr));
+    for (unsigned i = 0; i < header.e_phnum && needed <= size; ++i) {
+      Elf64_Phdr segment{};
+      if (::pread(fd, &segment, sizeof segment,
+                  static_cast<off_t>(header.e_phoff + i * sizeof segment)) != sizeof segment)
+        break;
+      if (segment.p_type == PT_LOAD) needed = std::max(needed, segment.p_offset + segment.p_filesz);
+    }
+    if (needed > size)
+      problem = "truncated: " + std::to_string(size) + " bytes of the " + std::to_string(needed) +
+                " its headers describe";
+  } else if (status.st_size > 0 && status.st_size < static_cast<off_t>(sizeof header)) {
+    problem = "truncated: shorter than an ELF header";
+  }
+  ::close(fd);
+  return problem;
+}
+
+// Loads the module at `path` into `entries`; on failure, says why and keeps nothing loaded.
+std::string OpenModule(const std::string& path, const NetworkModuleEntries*& entries) {
+  if (std::string truncated = TruncationOf(path); !truncated.empty()) return truncated;
+  // Every symbol bound now: a module whose libraries lack one fails here, with a message,
+  // rather than ending the process at its first call.
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | kSearchModuleFirst);
+  if (!handle) {
+    const char* why = ::dlerror();
+    return why ? why : "cannot be loaded";
+  }
+  std::string problem;
+  const auto* found =
+      static_cast<const NetworkModuleEntries*>(::dlsym(handle, kNetworkModuleEntry));
+  if (!found)
+    problem = "not a network module of this program";
+  else if (std::strcmp(found->build, QIRVO_BUILD_IDENTITY) != 0)
+    problem =
+        std::string("from another build (") + found->build + ", not " QIRVO_BUILD_IDENTITY ")";
+  if (!problem.empty()) {
+    ::dlclose(handle);
+    return problem;
+  }
+  entries = found;
+  return {};
 }
 
 class ModuleNetwork : public Network {
@@ -117,23 +182,7 @@ const NetworkModuleEntries* LoadNetworkModule(const std::string& path, std::stri
   auto [it, fresh] = loaded.try_emplace(path);
   Loaded& result = it->second;
   if (fresh) {
-    // Every symbol bound now: a module whose libraries lack one fails here, with a message,
-    // rather than ending the process at its first call.
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | kSearchModuleFirst);
-    if (!handle) {
-      const char* why = ::dlerror();
-      result.error = why ? why : "cannot be loaded";
-    } else if (const auto* entries =
-                   static_cast<const NetworkModuleEntries*>(::dlsym(handle, kNetworkModuleEntry));
-               !entries) {
-      result.error = "not a network module of this program";
-    } else if (std::strcmp(entries->build, QIRVO_BUILD_IDENTITY) != 0) {
-      result.error =
-          std::string("from another build (") + entries->build + ", not " QIRVO_BUILD_IDENTITY ")";
-    } else {
-      result.entries = entries;
-    }
-    if (!result.entries && handle) ::dlclose(handle);
+    result.error = OpenModule(path, result.entries);
     if (!result.entries)
       std::fprintf(stderr, "qirvo: no network: cannot load %s: %s\n", path.c_str(),
                    result.error.c_str());

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
+#include <iterator>
 
 #include "generated/version.h"
 #include "tests/shell/window_fixture.h"
@@ -37,10 +38,22 @@ TEST(NetworkModule, OneThatCannotServeIsRefusedWithItsFileNamedOnce) {
     std::ofstream out(text);
     for (int i = 0; i < 20; ++i) out << "not a shared object\n";
   }
+  // The built module cut short, as a failed copy or a full disk leaves it.
+  std::ifstream whole(QIRVO_NETWORK_MODULE, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
+  const auto cut = [&](const char* name, size_t size) {
+    const std::string path = dir.filePath(name).toStdString();
+    std::ofstream(path, std::ios::binary) << bytes.substr(0, size);
+    return path;
+  };
   const struct {
     std::string path;
     const char* because;
   } cases[] = {
+      {cut("cut-1k.so", 1024), "truncated"},
+      {cut("cut-tenth.so", bytes.size() / 10), "truncated"},
+      {cut("cut-half.so", bytes.size() / 2), "truncated"},
+      {cut("cut-header.so", 20), "truncated"},
       {dir.filePath("missing/qirvo-network.so").toStdString(), "No such file"},
       {text, "invalid ELF header"},
       {QIRVO_NOT_A_MODULE, "not a network module of this program"},
