@@ -54,20 +54,28 @@ class LineReader {
 
 // Runs `answer` on every item `next` gives until it gives nullopt, on up to `jobs` threads,
 // and hands each item and its answer to `print`, in order, on one thread. At most 4 x `jobs`
-// items are held at once.
+// items are held at once. Once `stop` says so, no item is begun any more, and nothing after
+// the first item left unanswered is printed: the output stays a prefix of the input's.
 template <typename In, typename Out>
 class OrderedRun {
  public:
   using Next = std::function<std::optional<In>()>;
   using Answer = std::function<Out(const In&)>;
   using Print = std::function<void(const In&, const Out&)>;
+  using Stop = std::function<bool()>;
 
-  OrderedRun(int jobs, Answer answer, Print print)
-      : jobs_(jobs), answer_(std::move(answer)), print_(std::move(print)) {}
+  OrderedRun(int jobs, Answer answer, Print print, Stop stop = {})
+      : jobs_(jobs),
+        answer_(std::move(answer)),
+        print_(std::move(print)),
+        stop_(stop ? std::move(stop) : [] { return false; }) {}
 
   void Run(const Next& next) {
     if (jobs_ <= 1) {
-      while (std::optional<In> item = next()) print_(*item, answer_(*item));
+      while (std::optional<In> item = next()) {
+        if (stop_()) return;
+        print_(*item, answer_(*item));
+      }
       return;
     }
     std::vector<std::jthread> threads;
@@ -82,6 +90,7 @@ class OrderedRun {
   struct Slot {
     In item;
     std::optional<Out> result;
+    bool skipped = false;  // not begun: the run was stopped first
   };
 
   // Waits for room, then takes the next item; false at the end of the items.
@@ -109,26 +118,39 @@ class OrderedRun {
       if (waiting_.empty()) return;
       const size_t i = waiting_.front();
       waiting_.pop_front();
+      if (stop_()) {
+        held_[i - first_].skipped = true;
+        changed_.notify_all();
+        continue;
+      }
       const In item = held_[i - first_].item;
       lock.unlock();
       Out result = answer_(item);
       lock.lock();
-      held_[i - first_].result = std::move(result);
+      // An answer cut short by the stop (an abandoned fetch) is no answer.
+      if (stop_())
+        held_[i - first_].skipped = true;
+      else
+        held_[i - first_].result = std::move(result);
       changed_.notify_all();
     }
   }
 
   void PrintInOrder() {
     std::unique_lock lock(mutex_);
+    bool printing = true;  // until the first item that was skipped
     for (;;) {
       changed_.wait(lock, [&] {
-        return (!held_.empty() && held_.front().result) || (ended_ && held_.empty());
+        return (!held_.empty() && (held_.front().result || held_.front().skipped)) ||
+               (ended_ && held_.empty());
       });
       if (held_.empty()) return;
       Slot slot = std::move(held_.front());
       held_.pop_front();
       ++first_;
       changed_.notify_all();
+      printing = printing && !slot.skipped;
+      if (!printing) continue;
       lock.unlock();
       print_(slot.item, *slot.result);
       lock.lock();
@@ -138,6 +160,7 @@ class OrderedRun {
   const int jobs_;
   const Answer answer_;
   const Print print_;
+  const Stop stop_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Slot> held_;       // from the first not yet printed
@@ -149,8 +172,9 @@ class OrderedRun {
 template <typename In, typename Out>
 void RunInOrder(const std::function<std::optional<In>()>& next, int jobs,
                 const std::function<Out(const In&)>& answer,
-                const std::function<void(const In&, const Out&)>& print) {
-  OrderedRun<In, Out>(jobs, answer, print).Run(next);
+                const std::function<void(const In&, const Out&)>& print,
+                const std::function<bool()>& stop = {}) {
+  OrderedRun<In, Out>(jobs, answer, print, stop).Run(next);
 }
 
 }  // namespace qirvo

@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "addresses/annotator.h"
 #include "cli/answers.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "core/charset.h"
 #include "datastore/data_sets.h"
 #include "datastore/data_store.h"
@@ -64,10 +67,10 @@ int PrintAll(const Options& o, const NextLine& next, const Answerer& answer, std
     ++printed;
     if (slow) out.flush();  // each answer as it comes, when they come slowly
   };
-  RunInOrder<BatchLine, Answer>(next, slow ? o.jobs : 1, run, print);
+  RunInOrder<BatchLine, Answer>(next, slow ? o.jobs : 1, run, print, Interrupted);
   // The window's message says only "check your network"; a script's author who named the
   // services wants to know it was those that did not answer.
-  if (unreachable && o.services)
+  if (unreachable && o.services && !Interrupted())
     err << "qirvo-query: no answer from " << *o.services << " (is the service running?)\n";
   return allAnswered ? kAllAnswered : kSomeNotAnswered;
 }
@@ -75,6 +78,12 @@ int PrintAll(const Options& o, const NextLine& next, const Answerer& answer, std
 int RunOnline(const Options& o, const NextLine& inputs, std::ostream& out, std::ostream& err) {
   const Services services = o.services ? Services::At(*o.services) : Services::Production();
   CurlNetwork net(services.probe);
+  // After Ctrl+C the fetches under way are abandoned rather than waited out.
+  const std::jthread abandonOnInterrupt([&net](const std::stop_token& done) {
+    while (!done.stop_requested() && !Interrupted())
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (Interrupted()) net.Abandon();
+  });
   const Lookup lookup = o.command->run;
   return PrintAll(
       o, inputs,
@@ -137,7 +146,7 @@ bool AnnotateFile(int fd, Annotator& annotator, std::ostream& out) {
   std::string buffer(1 << 16, '\0');
   std::string annotated;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    const ssize_t n = Interrupted() ? 0 : ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     annotated.clear();
     if (n <= 0) {
@@ -176,7 +185,7 @@ int RunAnnotate(const Options& o, std::ostream& out, std::ostream& err) {
       code = kInputUnreadable;
     }
     if (fd >= 0 && !standard) ::close(fd);
-    if (!out) break;
+    if (!out || Interrupted()) break;
   }
   return code;
 }

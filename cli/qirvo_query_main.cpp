@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/fd_output.h"
+#include "cli/interrupt.h"
 #include "cli/query_cli.h"
 
 int main(int argc, char** argv) {

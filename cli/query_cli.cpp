@@ -5,38 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <utility>
 
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 #include "cli/options.h"
 #include "generated/version.h"
 
 namespace qirvo {
 
-namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) { interrupted = 1; }
-
-}  // namespace
-
-void StopReadingOnInterrupt() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a read waiting for input ends at once
-  ::sigaction(SIGINT, &action, nullptr);
-}
-
-bool Interrupted() { return interrupted != 0; }
-
 std::optional<std::string> ReadStandardInput() {
   std::string piece(size_t{1} << 16, '\0');
   for (;;) {
-    if (interrupted) return std::string();  // the end: what was read is still answered
+    if (Interrupted()) return std::string();  // the end: what was read is still answered
     const ssize_t n = ::read(STDIN_FILENO, piece.data(), piece.size());
     if (n >= 0) {
       piece.resize(static_cast<size_t>(n));
@@ -77,9 +59,10 @@ int RunQueryCli(const std::vector<std::string>& args, const ReadInput& readInput
     if (::poll(&waiting, 1, 0) == 0) out.flush();
     return readInput();
   });
-  // Once nothing can be written, reading on would be for nothing.
+  // Once nothing can be written, reading on would be for nothing; after Ctrl+C, the lines
+  // already read but not yet begun are left too.
   const int code = RunCommand(
-      options, [&] { return out ? reader.Next() : std::nullopt; }, out, err);
+      options, [&] { return out && !Interrupted() ? reader.Next() : std::nullopt; }, out, err);
   if (reader.Error() != 0) {
     err << "qirvo-query: cannot read standard input: " << std::strerror(reader.Error()) << "\n";
     return kInputUnreadable;

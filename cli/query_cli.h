@@ -18,12 +18,8 @@ int RunQueryCli(const std::vector<std::string>& args, const ReadInput& readInput
                 std::ostream& err);
 
 // The next piece of standard input, read with read(2) so that an error is told apart from
-// the end; the end, too, once Ctrl+C has been pressed after StopReadingOnInterrupt().
+// the end; the end, too, once Ctrl+C has been pressed after StopReadingOnInterrupt()
+// (cli/interrupt.h).
 std::optional<std::string> ReadStandardInput();
-
-// From now on SIGINT ends the input rather than the process: the lines read are still
-// answered and printed whole, and Interrupted() says so.
-void StopReadingOnInterrupt();
-bool Interrupted();
 
 }  // namespace qirvo

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "cli/query_cli.h"
 #include "core/charset.h"
@@ -355,6 +357,18 @@ class Piped {
     ::waitpid(std::exchange(pid_, -1), &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);  // killed: negative
   }
+  // As Wait, but nullopt when the program is still running after `ms`.
+  std::optional<int> WaitAtMost(int ms) {
+    for (int waited = 0; waited < ms; waited += 10) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+      }
+      ::usleep(10'000);
+    }
+    return std::nullopt;
+  }
   pid_t Pid() const { return pid_; }
 
  private:
@@ -375,6 +389,39 @@ TEST(BatchProgram, AnswersAsTheLinesComeAndEndsCleanlyOnInterrupt) {
   ::kill(locate.Pid(), SIGINT);
   EXPECT_EQ(locate.Wait(), 130) << "an exit of its own, not death by the signal";
   EXPECT_EQ(locate.Read(1, 100), "") << "nothing after the interrupt, and nothing cut";
+}
+
+// Ctrl+C on an annotate whose input stays open (tail -f | qirvo-query annotate) ends it,
+// with what it has written whole.
+TEST(AnnotateProgram, EndsOnInterruptWhileItsInputStaysOpen) {
+  Piped annotate({"annotate"});
+  annotate.Write("from 10.0.0.1\n");
+  EXPECT_EQ(annotate.Read(1), "from 10.0.0.1 [局域网地址]\n");
+  ::kill(annotate.Pid(), SIGINT);
+  EXPECT_EQ(annotate.WaitAtMost(5000), 130);
+}
+
+// Ctrl+C in an online batch: no new lookup begins, the ones under way are abandoned, and
+// what was printed is a prefix of the answers, not a whole read buffer's worth more.
+TEST(BatchProgram, AnOnlineBatchStopsSoonAfterAnInterrupt) {
+  test::HttpServer slow([](httplib::Server& s) {
+    s.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    s.Get("/", [](const auto&, auto& res) { res.set_content("ok", "text/plain"); });
+    s.Get("/today.asp", [](const auto&, auto& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      res.set_content(Gbk("<p>&nbsp;属于：<span class=\"bred\">某地</span></p>"), "text/html");
+    });
+  });
+  Piped batch({"--services", slow.Base().c_str(), "--jobs", "4", "ip", "-"});
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) lines += "1.2.3." + std::to_string(i % 256) + "\n";
+  batch.Write(lines);  // about 75 s of lookups, four at a time
+  const std::string first = batch.Read(3);
+  EXPECT_THAT(first, StartsWith("所查IP：1.2.3.0\n"));
+  ::kill(batch.Pid(), SIGINT);
+  EXPECT_EQ(batch.WaitAtMost(5000), 130);
+  const std::string rest = first + batch.Read(100000, 100);
+  EXPECT_LT(std::count(rest.begin(), rest.end(), '\n'), 4 * 40) << "answers went on after Ctrl+C";
 }
 
 TEST(OfflineUsage, SaysWhatIsWrongWithTheNewOptions) {
