@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "places/byte_order.h"
 #include "places/database_error.h"
@@ -53,7 +55,7 @@ class XdbReader final : public PlaceReader {
     throw DatabaseError(file_.Path() + ": damaged ip2region xdb file: " + why);
   }
   void CheckVectorIndex() const;
-  void CheckSegments() const;
+  void CheckSegments();
   // An address as two numbers that order as the addresses do.
   using Key = std::pair<uint64_t, uint64_t>;
   // One edge of the segment at `at`: 0 its start, 1 its end.
@@ -67,6 +69,7 @@ class XdbReader final : public PlaceReader {
   size_t keyBytes_ = 4;
   size_t segmentSize_ = 14;
   PlaceDataInfo info_;
+  XdbLayout layout_ = XdbLayout::kCodeLast;
 };
 
 XdbReader::XdbReader(MappedFile file) : file_(std::move(file)), bytes_(file_.Bytes()) {
@@ -111,9 +114,12 @@ void XdbReader::CheckVectorIndex() const {
   }
 }
 
-// Sorted, not overlapping, each region string inside the file.
-void XdbReader::CheckSegments() const {
+// Sorted, not overlapping, each region string inside the file; the strings' layout is
+// decided from them all.
+void XdbReader::CheckSegments() {
   Key previousEnd;
+  std::vector<std::string_view> regions;  // each distinct one once
+  std::unordered_set<uint64_t> seen;
   for (uint64_t at = header_.first; at <= header_.last; at += segmentSize_) {
     const Key start = Edge(at, 0);
     const Key end = Edge(at, 1);
@@ -123,7 +129,9 @@ void XdbReader::CheckSegments() const {
     const uint64_t length = LittleEndian(bytes_, at + 2 * keyBytes_, 2);
     const uint64_t region = LittleEndian(bytes_, at + 2 * keyBytes_ + 2, 4);
     if (!Inside(bytes_, region, length)) Damaged("a region string lies outside the file");
+    if (seen.insert(region).second) regions.push_back(Text(bytes_, region, length));
   }
+  layout_ = XdbLayoutOf(regions);
 }
 
 // IPv4 keys are stored as little-endian numbers, IPv6 keys in network order.
@@ -163,13 +171,30 @@ std::optional<Place> XdbReader::Find(const Address& address) const {
       const uint64_t length = LittleEndian(bytes_, at + 2 * keyBytes_, 2);
       const uint64_t region = LittleEndian(bytes_, at + 2 * keyBytes_ + 2, 4);
       if (length == 0) return std::nullopt;
-      return XdbRegionToPlace(Text(bytes_, region, length));
+      return XdbRegionToPlace(Text(bytes_, region, length), layout_);
     }
   }
   return std::nullopt;
 }
 
 std::string_view Known(std::string_view part) { return part == "0" ? std::string_view() : part; }
+
+bool IsCode(std::string_view s) {
+  return s.size() == 2 && s[0] >= 'A' && s[0] <= 'Z' && s[1] >= 'A' && s[1] <= 'Z';
+}
+
+// A region string's fields, up to six, and how many there are.
+std::pair<std::array<std::string_view, 6>, size_t> Fields(std::string_view region) {
+  std::array<std::string_view, 6> parts{};
+  size_t count = 0;
+  for (size_t start = 0; count < parts.size();) {
+    const size_t bar = region.find('|', start);
+    parts[count++] = region.substr(start, bar == std::string_view::npos ? bar : bar - start);
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  return {parts, count};
+}
 
 }  // namespace
 
@@ -184,21 +209,11 @@ std::unique_ptr<PlaceReader> OpenXdb(MappedFile file) {
   return std::make_unique<XdbReader>(std::move(file));
 }
 
-Place XdbRegionToPlace(std::string_view region) {
-  std::array<std::string_view, 6> parts{};
-  size_t count = 0;
-  for (size_t start = 0; count < parts.size();) {
-    const size_t bar = region.find('|', start);
-    parts[count++] = region.substr(start, bar == std::string_view::npos ? bar : bar - start);
-    if (bar == std::string_view::npos) break;
-    start = bar + 1;
-  }
-  const auto isCode = [](std::string_view s) {
-    return s.size() == 2 && s[0] >= 'A' && s[0] <= 'Z' && s[1] >= 'A' && s[1] <= 'Z';
-  };
+Place XdbRegionToPlace(std::string_view region, XdbLayout layout) {
+  const auto [parts, count] = Fields(region);
   Place place;
   place.country = Known(parts[0]);
-  if (count == 5 && !isCode(parts[4])) {  // 国家|区域|省份|城市|ISP
+  if (count == 5 && layout == XdbLayout::kAreaSecond) {  // 国家|区域|省份|城市|ISP
     place.region = Known(parts[2]);
     place.city = Known(parts[3]);
     place.isp = Known(parts[4]);
@@ -207,8 +222,23 @@ Place XdbRegionToPlace(std::string_view region) {
   place.region = Known(parts[1]);
   place.city = Known(parts[2]);
   place.isp = Known(parts[3]);
-  if (isCode(parts[4])) place.countryCode = parts[4];
+  if (IsCode(parts[4])) place.countryCode = parts[4];
   return place;
+}
+
+// The older layout's area is all but always "0" where a province follows, and its last field
+// an ISP; the current layout's last field is a country code.
+XdbLayout XdbLayoutOf(const std::vector<std::string_view>& regions) {
+  size_t older = 0, current = 0;
+  for (std::string_view region : regions) {
+    const auto [parts, count] = Fields(region);
+    if (count != 5) continue;
+    if (parts[1] == "0" && parts[2] != "0") ++older;
+    if (!IsCode(parts[4]) && parts[4] != "0") ++older;
+    if (IsCode(parts[4])) ++current;
+    if (parts[1] != "0") ++current;
+  }
+  return older > current ? XdbLayout::kAreaSecond : XdbLayout::kCodeLast;
 }
 
 }  // namespace qirvo

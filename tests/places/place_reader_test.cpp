@@ -46,9 +46,16 @@ std::string Ipdb() {
                   {"country_name", "region_name", "city_name", "isp_domain"});
 }
 std::string Xdb4() {
-  return MakeXdb({{"1.0.0.0", "1.0.0.255", "中国|0|福建省|福州市|电信"},  // the older layout
+  return MakeXdb({{"1.0.0.0", "1.0.0.255", "中国|福建省|福州市|0|0"},
                   {"1.0.1.0", "1.0.3.255", "中国|广东省|广州市|电信|CN"},
                   {"114.114.114.0", "114.114.114.255", "中国|江苏省|南京市|0|CN"}},
+                 2, 4);
+}
+// ip2region's older layout, with an ISP of two capitals that is not a country code.
+std::string XdbOlder() {
+  return MakeXdb({{"1.0.0.0", "1.0.0.255", "中国|0|福建省|福州市|电信"},
+                  {"112.215.89.0", "112.215.89.255", "印度尼西亚|0|大雅加达|雅加达|XL"},
+                  {"114.114.114.0", "114.114.114.255", "中国|0|江苏省|南京市|0"}},
                  2, 4);
 }
 std::string Xdb6() {
@@ -104,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Reader, testing::Values(
     FindCase{"IpdbWide", Ipdb, "IPDB", "1.255.255.255", "澳大利亚||||"},
     FindCase{"IpdbIpv6", Ipdb, "IPDB", "2400:3200::1", "中国|浙江省|杭州市||阿里云"},
     FindCase{"IpdbIpv6Outside", Ipdb, "IPDB", "2400:3300::1", "-"},
-    FindCase{"XdbOldLayout", Xdb4, "ip2region xdb 2", "1.0.0.7", "中国|福建省|福州市||电信"},
+    FindCase{"XdbCodeZero", Xdb4, "ip2region xdb 2", "1.0.0.7", "中国|福建省|福州市||"},
+    FindCase{"XdbOlderLayout", XdbOlder, "ip2region xdb 2", "1.0.0.7", "中国|福建省|福州市||电信"},
+    FindCase{"XdbOlderIspOfTwoCapitals", XdbOlder, "ip2region xdb 2", "112.215.89.185",
+             "印度尼西亚|大雅加达|雅加达||XL"},
     FindCase{"XdbSegmentStart", Xdb4, "ip2region xdb 2", "1.0.1.0", "中国|广东省|广州市||电信"},
     FindCase{"XdbSegmentEnd", Xdb4, "ip2region xdb 2", "1.0.3.255", "中国|广东省|广州市||电信"},
     FindCase{"XdbUnknownIsp", Xdb4, "ip2region xdb 2", "114.114.114.114", "中国|江苏省|南京市||"},
