@@ -17,6 +17,12 @@ constexpr const char* kDomain = "iso_3166-1";
 
 // Codes the location data uses that are not countries of the list.
 constexpr std::pair<const char*, const char*> kRegions[] = {{"EU", "欧盟"}, {"AP", "亚太地区"}};
+// The short names Chinese data writes where the list has the long ones.
+constexpr std::pair<const char*, const char*> kCommonNames[] = {
+    {"韩国", "KR"},     {"朝鲜", "KP"},     {"伊朗", "IR"},     {"老挝", "LA"},
+    {"叙利亚", "SY"},   {"玻利维亚", "BO"}, {"委内瑞拉", "VE"}, {"摩尔多瓦", "MD"},
+    {"多米尼加", "DO"}, {"台湾", "TW"},     {"梵蒂冈", "VA"},   {"马其顿", "MK"},
+    {"中国", "CN"},     {"英国", "GB"},     {"美国", "US"},     {"俄罗斯", "RU"}};
 
 // gettext has no call that names the language, so it is chosen the way gettext reads it:
 // LANGUAGE, which it honours under any locale but plain "C". Both are put back afterwards.
@@ -50,6 +56,7 @@ CountryNames::CountryNames() {
   std::ifstream file(kList);
   const nlohmann::json list = nlohmann::json::parse(file, nullptr, false);
   for (const auto& [code, name] : kRegions) names_.emplace(code, name);
+  for (const auto& [name, code] : kCommonNames) codes_.emplace(name, code);
   if (!list.is_object() || !list.contains("3166-1")) return;
   ChineseMessages chinese;
   for (const nlohmann::json& country : list["3166-1"]) {
@@ -58,6 +65,23 @@ CountryNames::CountryNames() {
     if (code.empty() || name.empty()) continue;
     names_.emplace(code, ::dgettext(kDomain, name.c_str()));
   }
+  for (const auto& [code, name] : names_) codes_.emplace(name, code);
+}
+
+std::string CountryNames::CodeOf(std::string_view name) const {
+  const auto found = codes_.find(std::string(name));
+  return found == codes_.end() ? std::string() : found->second;
+}
+
+size_t CountryNames::NameAtStart(std::string_view text, std::string& code) const {
+  size_t longest = 0;
+  for (size_t end = 0; end < text.size() && end <= 8 * 3;) {
+    do ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+    if (const auto found = codes_.find(std::string(text.substr(0, end))); found != codes_.end())
+      longest = end, code = found->second;
+  }
+  return longest;
 }
 
 std::string CountryNames::NameOf(std::string_view code) const {

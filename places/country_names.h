@@ -17,11 +17,18 @@ class CountryNames {
   // The Chinese name of a two-letter code; the code itself when the list has no such country
   // (the location data also uses codes of its own, such as "EU").
   std::string NameOf(std::string_view code) const;
+  // The code of a country by its Chinese name, as the list or the data writes it ("韩国" as
+  // well as the list's "大韩民国"); empty when it is none.
+  std::string CodeOf(std::string_view name) const;
+  // How many leading bytes of `text` are a country's name (the longest), with its code; 0
+  // when it starts with none. For data that writes a whole place in one run.
+  size_t NameAtStart(std::string_view text, std::string& code) const;
 
   size_t size() const { return names_.size(); }
 
  private:
   std::unordered_map<std::string, std::string> names_;
+  std::unordered_map<std::string, std::string> codes_;
 };
 
 }  // namespace qirvo

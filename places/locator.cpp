@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "places/chinese_place.h"
 #include "places/country_names.h"
 #include "places/libloc_reader.h"
 #include "places/open_place_file.h"
@@ -53,38 +54,67 @@ void Locator::Impl::AddNetwork(Location& location, const Address& address) const
   location.flags = std::move(facts->flags);
 }
 
+namespace {
+
+struct Found {
+  Place place;
+  const PlaceReader* reader;
+};
+
+// Whether `other` says nothing against `place`: each part it knows is the same.
+bool Agrees(const Place& other, const Place& place) {
+  const auto same = [](const std::string& a, const std::string& b) {
+    return a.empty() || b.empty() || a == b;
+  };
+  return same(other.countryCode, place.countryCode) && same(other.country, place.country) &&
+         same(other.region, place.region) && same(other.city, place.city);
+}
+
+// The file that knows most of the place; between files that know as much, the newer data.
+const Found* MostSpecific(const std::vector<Found>& found) {
+  const Found* best = nullptr;
+  for (const Found& f : found) {
+    const int depth = f.place.Depth();
+    if (depth == 0) continue;
+    if (!best || depth > best->place.Depth() ||
+        (depth == best->place.Depth() && f.reader->Info().built > best->reader->Info().built))
+      best = &f;
+  }
+  return best;
+}
+
+}  // namespace
+
 // The place from the one file that knows most of it: never a country from one file and a
 // city from another. A country the IP location data disagrees on is the file's, code and all.
-// The ISP comes from that file too; another file's ISP only when no file knows the place.
+// The ISP comes from that file, else from the first that agrees with it on the place (or from
+// the first that has one, when no file knows the place).
 void Locator::Impl::AddPlace(Location& location, const Address& address) const {
-  std::optional<Place> best;
-  const PlaceReader* bestReader = nullptr;
-  std::string firstIsp;  // from any file, for when no file knows the place
-  const PlaceReader* firstIspReader = nullptr;
+  std::vector<Found> found;
   for (const std::unique_ptr<PlaceReader>& reader : places) {
-    std::optional<Place> place;
     try {
-      place = reader->Find(address);
+      if (std::optional<Place> place = reader->Find(address)) {
+        NormalizeChinesePlace(*place);
+        CompleteForeignPlace(*place, countries);
+        found.push_back({std::move(*place), reader.get()});
+      }
     } catch (const DatabaseError& e) {
       if (location.error.empty()) location.error = e.what();
-      continue;
     }
-    if (!place) continue;
-    if (firstIsp.empty() && !place->isp.empty())
-      firstIsp = place->isp, firstIspReader = reader.get();
-    if (place->Depth() > (best ? best->Depth() : 0))
-      best = std::move(place), bestReader = reader.get();
   }
-  const std::string& isp = best ? best->isp : firstIsp;
-  if (!isp.empty())
-    location.isp = isp, location.ispSource = (best ? bestReader : firstIspReader)->Path();
+  const Found* best = MostSpecific(found);
+  const Found* isp = best && !best->place.isp.empty() ? best : nullptr;
+  for (const Found& f : found)
+    if (!isp && !f.place.isp.empty() && (!best || Agrees(f.place, best->place))) isp = &f;
+  if (isp) location.isp = isp->place.isp, location.ispSource = isp->reader->Path();
   if (!best) return;
-  location.placeSource = bestReader->Path();
-  location.attribution = bestReader->Info().attribution;
-  if (!best->country.empty() || !best->countryCode.empty()) TakeCountry(*best, location, countries);
-  location.region = best->region;
-  location.city = best->city;
-  location.district = best->district;
+  const Place& place = best->place;
+  location.placeSource = best->reader->Path();
+  location.attribution = best->reader->Info().attribution;
+  if (!place.country.empty() || !place.countryCode.empty()) TakeCountry(place, location, countries);
+  location.region = place.region;
+  location.city = place.city;
+  location.district = place.district;
 }
 
 Locator::Locator(const LocatorFiles& files) : impl_(std::make_unique<Impl>()) {

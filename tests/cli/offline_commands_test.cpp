@@ -144,7 +144,7 @@ TEST_F(DataCommands, ImportChecksTheFileAndLocateThenUsesIt) {
   EXPECT_EQ(Run({"db", "import", file}), 0) << err_.str();
   EXPECT_THAT(out_.str(), HasSubstr(Installed("ip2region_v4.xdb")));
   EXPECT_EQ(Run({"locate", "114.114.114.114"}), 0);
-  EXPECT_EQ(out_.str(), "中国 江苏省 南京市 电信 AS174\n");
+  EXPECT_EQ(out_.str(), "中国 江苏 南京 电信 AS174\n");
   EXPECT_EQ(Run({"--json", "db", "list"}), 0);
   const Json list = Json::parse(out_.str());
   EXPECT_EQ(list["databases"][1]["format"], "ip2region xdb 3");
@@ -155,7 +155,7 @@ TEST_F(DataCommands, ImportChecksTheFileAndLocateThenUsesIt) {
   EXPECT_EQ(Run({"db", "import", file}), 3);
   EXPECT_THAT(err_.str(), HasSubstr(file));
   EXPECT_EQ(Run({"locate", "114.114.114.114"}), 0);
-  EXPECT_EQ(out_.str(), "中国 江苏省 南京市 电信 AS174\n");
+  EXPECT_EQ(out_.str(), "中国 江苏 南京 电信 AS174\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
                               std::filesystem::path(Installed("x")).parent_path()),
                           {}),
@@ -173,7 +173,7 @@ TEST_F(DataCommands, InstallDownloadsChecksAndReplacesOnlyWhenAllIsWell) {
   const std::string url = server.Base() + "/v4.xdb";
   EXPECT_EQ(Run({"--from", url, "db", "install", "ip2region-v4"}), 0) << err_.str();
   EXPECT_EQ(Run({"locate", "114.114.114.114"}), 0);
-  EXPECT_EQ(out_.str(), "中国 江苏省 南京市 电信 AS174\n");
+  EXPECT_EQ(out_.str(), "中国 江苏 南京 电信 AS174\n");
   const std::string before = test::ReadFile(Installed("ip2region_v4.xdb"));
   served = "<html>not found</html>";  // a mirror that answers with a page
   EXPECT_EQ(Run({"--from", url, "db", "install", "ip2region-v4"}), 3);

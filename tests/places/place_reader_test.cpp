@@ -330,14 +330,15 @@ TEST(Locator, TakesThePlaceFromOneFileTheMostSpecific) {
   const Location l =
       *Locator({"", {countryOnly.path(), city.path(), sameDepth.path()}}).Locate("8.8.8.8");
   EXPECT_EQ(l.countryName, "日本");
-  EXPECT_EQ(l.countryCode, "") << "the IP location data's US is not the file's country";
+  EXPECT_EQ(l.countryCode, "JP")
+      << "the file's country, by its name, not the IP location data's US";
   EXPECT_EQ(l.region, "东京都");
   EXPECT_EQ(l.city, "东京");
   EXPECT_EQ(l.isp, "某网络");
   EXPECT_EQ(l.placeSource, city.path());
   EXPECT_EQ(l.asNumber, 15169u) << "AS and flags still come from the IP location data";
   EXPECT_EQ(Describe(l), "日本 东京都 东京 某网络 AS15169 任播");
-  // At equal depth, the file given first wins.
+  // At equal depth and of the same date, the file given first wins.
   const Location other = *Locator({"", {sameDepth.path(), city.path()}}).Locate("8.8.8.8");
   EXPECT_EQ(other.countryCode, "US");
   EXPECT_EQ(Describe(other), "美国 加利福尼亚州 山景城 AS15169 GOOGLE 任播");
@@ -359,6 +360,81 @@ TEST(Locator, NamesTheCountryAsTheFileDoesUnlessInEnglish) {
   EXPECT_EQ(e.region, "California");
 }
 
+// Chinese places in one form whatever file gives them, and the rules that pick between files.
+struct ComposedCase {
+  const char* name;
+  std::vector<std::function<std::string()>> files;  // in the order they are handed
+  const char* address;
+  const char* expected;  // code|country|region|city|district|isp
+};
+
+std::string ComposedParts(const Location& l) {
+  return l.countryCode + "|" + l.countryName + "|" + l.region + "|" + l.city + "|" + l.district +
+         "|" + l.isp;
+}
+
+std::string XdbOf(const char* region) { return MakeXdb({{"8.8.8.0", "8.8.8.255", region}}, 3, 4); }
+std::string IpdbOf(const char* record) {
+  return MakeIpdb({{"8.8.8.0/24", record}},
+                  {"country_name", "region_name", "city_name", "isp_domain"});
+}
+// A qqwry.dat edition of 2024, newer than the other writers' 2023.
+std::string QqwryOf(const char* place, const char* area) {
+  return MakeQqwry({{"8.8.8.0", "8.8.8.255", Utf8ToGbk(place), Utf8ToGbk(area)},
+                    {"255.255.255.1", "255.255.255.255", Utf8ToGbk("纯真网络"),
+                     Utf8ToGbk("2024年3月6日IP数据")}});
+}
+std::string ZxOf(const char* place, const char* area) {
+  return MakeZxIpv6({{"2400::", "", place, area, WryStyle::kInline}});
+}
+
+class ComposedPlace : public testing::TestWithParam<ComposedCase> {};
+
+TEST_P(ComposedPlace, ReadsAsAChineseReaderWouldWriteIt) {
+  std::vector<std::unique_ptr<TempFile>> files;
+  LocatorFiles handed;
+  for (size_t i = 0; i < GetParam().files.size(); ++i) {
+    files.push_back(
+        std::make_unique<TempFile>("composed-" + std::to_string(i), GetParam().files[i]()));
+    handed.placeDatabases.emplace_back(files.back()->path());
+  }
+  EXPECT_EQ(ComposedParts(*Locator(handed).Locate(GetParam().address)), GetParam().expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ComposedPlace, testing::Values(
+    ComposedCase{"MunicipalityOnce", {[] { return XdbOf("中国|北京|北京市|联通|CN"); }},
+                 "8.8.8.8", "CN|中国|北京|北京||联通"},
+    ComposedCase{"SuffixesOfQqwry", {[] { return QqwryOf("江苏省南京市", "电信"); }},
+                 "8.8.8.8", "CN|中国|江苏|南京||电信"},
+    ComposedCase{"NoSuffixesOfIpdb", {[] { return IpdbOf("中国\t江苏\t南京\t电信"); }},
+                 "8.8.8.8", "CN|中国|江苏|南京||电信"},
+    ComposedCase{"CityNamedAsItsProvince", {[] { return XdbOf("中国|吉林省|吉林市|联通|CN"); }},
+                 "8.8.8.8", "CN|中国|吉林|吉林市||联通"},
+    ComposedCase{"HongKongWithItsCode", {[] { return XdbOf("中国|香港|0|电讯盈科|0"); }},
+                 "8.8.8.8", "HK|中国|香港|||电讯盈科"},
+    ComposedCase{"MacauAreaIsNoIsp", {[] { return QqwryOf("中国澳门", "特别行政区"); }},
+                 "8.8.8.8", "MO|中国|澳门|||"},
+    ComposedCase{"FiveLevelsKept",
+                 {[] { return ZxOf("中国\t新疆区\t伊犁州\t塔城地区\t塔城市", "联通"); }},
+                 "2400::1", "CN|中国|新疆|伊犁州|塔城地区 塔城市|联通"},
+    ComposedCase{"NewerDataWinsATie",
+                 {[] { return XdbOf("中国|北京|北京市|腾讯|CN"); },
+                  [] { return QqwryOf("广东省广州市", "腾讯云"); }},
+                 "8.8.8.8", "CN|中国|广东|广州||腾讯云"},
+    ComposedCase{"ForeignPlaceInOneRun",
+                 {[] { return QqwryOf("美国加利福尼亚州圣克拉拉县山景市", "谷歌公司"); }},
+                 "8.8.8.8", "US|美国|加利福尼亚州|圣克拉拉县山景市||谷歌公司"},
+    ComposedCase{"KoreaByItsCommonName", {[] { return QqwryOf("韩国", "KT"); }},
+                 "8.8.8.8", "KR|韩国||||KT"},
+    ComposedCase{"IspFromAFileThatAgrees",
+                 {[] { return XdbOf("中国|江苏省|南京市|0|CN"); },
+                  [] { return IpdbOf("中国\t广东\t广州\t联通"); },
+                  [] { return IpdbOf("中国\t江苏\t南京\t南京信风"); }},
+                 "8.8.8.8", "CN|中国|江苏|南京||南京信风"}),
+    ByName());
+// clang-format on
+
 TEST(Locator, CreditsThePublisherWhoseTermsAskForIt) {
   const TempFile wry("credit.dat", Qqwry());
   const TempFile xdb("credit.xdb", Xdb4());
@@ -376,7 +452,7 @@ TEST(Locator, ANamedFileThatCannotBeReadIsAnErrorAndAnInstalledOneAWarning) {
   const Locator locator({"", {installedBroken, installedGood}});
   ASSERT_EQ(locator.Warnings().size(), 1u);
   EXPECT_THAT(locator.Warnings()[0], HasSubstr(broken.path()));
-  EXPECT_EQ(locator.Locate("114.114.114.114")->city, "南京市");
+  EXPECT_EQ(locator.Locate("114.114.114.114")->city, "南京");
 }
 
 }  // namespace

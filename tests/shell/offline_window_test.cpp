@@ -70,9 +70,9 @@ class OfflineWindow : public testing::Test {
 TEST_F(OfflineWindow, AnswersTheIpPageFromThisMachineAndNothingLeavesIt) {
   EXPECT_EQ(Ask(kDomainQuery, "www.nanjing.test"),
             "所查域名：www.nanjing.test\n\n所查IP：114.114.114.114\n\n"
-            "地理位置：中国 江苏省 南京市 电信 AS174（离线数据）");
+            "地理位置：中国 江苏 南京 电信 AS174（离线数据）");
   EXPECT_EQ(Ask(kIpQuery, "114.114.114.114"),
-            "所查IP：114.114.114.114\n\n地理位置：中国 江苏省 南京市 电信 AS174（离线数据）");
+            "所查IP：114.114.114.114\n\n地理位置：中国 江苏 南京 电信 AS174（离线数据）");
   EXPECT_EQ(Ask(kDomainQuery, "nowhere.nanjing.test"), "错误,该地址无法解析为Ip！");
   EXPECT_EQ(Ask(kIpQuery, "not an address"), "错误,无效的IP地址！");
   EXPECT_EQ(Ask(kFortuneQuery, "12345"), "错误,离线模式下不能查询,此查询需要联网！");
