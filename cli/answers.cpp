@@ -226,7 +226,7 @@ std::string DatabasesJson(const Locator& locator) {
                    {"description", OrNull(db.kind)},
                    {"built", db.built > 0 ? Json(Date(db.built)) : Json(nullptr)},
                    {"stale", Stale(db)},
-                   {"networks", db.networks},
+                   {"networks", db.networks ? Json(db.networks) : Json(nullptr)},
                    {"ipv4", db.ipv4},
                    {"ipv6", db.ipv6},
                    {"fields", db.fields},

@@ -37,10 +37,10 @@ std::string UserFolder() {
 }
 
 // What binds the user of each kind of data.
-std::string LicenceOf(std::string_view format) {
-  if (format == "qqwry.dat" || format == "ZX IPv6")
+std::string LicenceOf(const PlaceDataInfo& info) {
+  if (info.attribution == std::string_view(kCz88Attribution))
     return "纯真网络 (CZ88.NET) data, used under the terms its publisher gave this user";
-  if (format.starts_with("ip2region"))
+  if (info.format.starts_with("ip2region"))
     return "Apache-2.0 (ip2region, https://github.com/lionsoul2014/ip2region)";
   return "";
 }
@@ -188,9 +188,9 @@ ImportResult ImportDatabase(const std::string& data, const std::string& name,
   // Checked as a file of its own before it takes the place of anything.
   const std::string trial = PartName(folder, name);
   WriteWhole(trial, data);
-  std::string format;
+  PlaceDataInfo info;
   try {
-    format = OpenPlaceReader(trial)->Info().format;
+    info = OpenPlaceReader(trial)->Info();
   } catch (const DatabaseError& e) {
     ::unlink(trial.c_str());
     std::string why = e.what();
@@ -202,12 +202,12 @@ ImportResult ImportDatabase(const std::string& data, const std::string& name,
   const nlohmann::ordered_json json = {{"origin", origin},
                                        {"sha256", sha256},
                                        {"imported", std::time(nullptr)},
-                                       {"licence", LicenceOf(format)}};
+                                       {"licence", LicenceOf(info)}};
   const std::string notePart = PartName(folder, name + std::string(kNoteSuffix));
   WriteWhole(notePart, json.dump(2) + "\n");
   MoveIntoPlace(notePart, path + std::string(kNoteSuffix));
   SyncFolder(folder);
-  return {path, format};
+  return {path, info.format};
 }
 
 SyncCall UseSyncCall(SyncCall call) { return std::exchange(syncCall, call); }

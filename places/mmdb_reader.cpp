@@ -52,7 +52,8 @@ class MmdbReader final : public PlaceReader {
     info_.format = "MaxMind DB";
     info_.description = meta.database_type ? meta.database_type : "";
     info_.built = static_cast<std::time_t>(meta.build_epoch);
-    info_.networks = meta.node_count;
+    // Its metadata counts tree nodes, not networks; counting those is a walk of the whole
+    // tree, so the count is left unknown.
     info_.ipv4 = true;
     info_.ipv6 = meta.ip_version == 6;
     for (size_t i = 0; i < meta.languages.count; ++i)

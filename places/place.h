@@ -41,6 +41,9 @@ struct PlaceDataInfo {
   std::string licence;  // as the file states it
 };
 
+// What the 纯真 (CZ88.NET) data asks every answer from it to credit.
+inline constexpr const char* kCz88Attribution = "纯真网络 CZ88.NET";
+
 class PlaceReader {
  public:
   virtual ~PlaceReader() = default;

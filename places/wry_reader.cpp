@@ -165,27 +165,43 @@ WryReader::WryReader(MappedFile file, const Layout& layout)
            {"地区", "运营商"},
            {"zh-CN"},
            "",
-           "纯真网络 CZ88.NET",
+           kCz88Attribution,
            "",
            ""};
   info_.built = EditionDate();
 }
 
-// The publisher writes its edition into the last range's second string: "2024年3月6日IP数据".
-std::time_t WryReader::EditionDate() const {
-  const auto strings = strings_.Record(RecordOf(layout_.entries - 1) + layout_.recordSkip);
-  if (!strings) return 0;
-  const std::string edition =
-      layout_.gbk ? GbkToUtf8(strings->second) : std::string(strings->second);
-  int year = 0, month = 0, day = 0;
-  if (std::sscanf(edition.c_str(), "%d年%d月%d日", &year, &month, &day) != 3 || year < 1990 ||
-      month < 1 || month > 12 || day < 1 || day > 31)
-    return 0;
+namespace {
+
+std::time_t DateOf(int year, int month, int day) {
+  if (year < 1990 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
   std::tm date{};
   date.tm_year = year - 1900;
   date.tm_mon = month - 1;
   date.tm_mday = day;
   return ::timegm(&date);
+}
+
+}  // namespace
+
+// qqwry.dat's publisher writes its edition into the last range's second string ("2024年3月6日
+// IP数据"); the ZX file's header points at its own, "20210511".
+std::time_t WryReader::EditionDate() const {
+  int year = 0, month = 0, day = 0;
+  if (layout_.recordSkip == 0) {
+    if (!Inside(bytes_, 32, 8)) return 0;
+    const uint64_t at = LittleEndian(bytes_, 32, 8);
+    if (!Inside(bytes_, at, 8)) return 0;
+    const std::string digits(reinterpret_cast<const char*>(bytes_.data() + at), 8);
+    if (std::sscanf(digits.c_str(), "%4d%2d%2d", &year, &month, &day) != 3) return 0;
+    return DateOf(year, month, day);
+  }
+  const auto strings = strings_.Record(RecordOf(layout_.entries - 1) + layout_.recordSkip);
+  if (!strings) return 0;
+  const std::string edition =
+      layout_.gbk ? GbkToUtf8(strings->second) : std::string(strings->second);
+  if (std::sscanf(edition.c_str(), "%d年%d月%d日", &year, &month, &day) != 3) return 0;
+  return DateOf(year, month, day);
 }
 
 // Ascending starts; every record and both its strings inside the file.

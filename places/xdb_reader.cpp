@@ -58,6 +58,7 @@ class XdbReader final : public PlaceReader {
   void CheckSegments();
   // An address as two numbers that order as the addresses do.
   using Key = std::pair<uint64_t, uint64_t>;
+  static Key Next(const Key& key);  // the address after
   // One edge of the segment at `at`: 0 its start, 1 its end.
   Key Edge(uint64_t at, int edge) const;
   // <0, 0, >0 as the key is below, inside or above the segment at `at`.
@@ -85,12 +86,9 @@ XdbReader::XdbReader(MappedFile file) : file_(std::move(file)), bytes_(file_.Byt
       (header_.last - header_.first) % segmentSize_ != 0 ||
       !Inside(bytes_, header_.last, segmentSize_))
     Damaged("the segment index lies outside the file");
-  CheckVectorIndex();
-  CheckSegments();
-  const uint64_t segments = (header_.last - header_.first) / segmentSize_ + 1;
   info_ = {"ip2region xdb " + std::to_string(header_.version),
            header_.created,
-           segments,
+           0,
            header_.ipVersion == 4,
            header_.ipVersion == 6,
            {"国家", "省份", "城市", "ISP"},
@@ -99,6 +97,8 @@ XdbReader::XdbReader(MappedFile file) : file_(std::move(file)), bytes_(file_.Byt
            "",
            "",
            ""};
+  CheckVectorIndex();
+  CheckSegments();
 }
 
 void XdbReader::CheckVectorIndex() const {
@@ -118,6 +118,7 @@ void XdbReader::CheckVectorIndex() const {
 // decided from them all.
 void XdbReader::CheckSegments() {
   Key previousEnd;
+  uint64_t previousRegion = UINT64_MAX;
   std::vector<std::string_view> regions;  // each distinct one once
   std::unordered_set<uint64_t> seen;
   for (uint64_t at = header_.first; at <= header_.last; at += segmentSize_) {
@@ -125,13 +126,21 @@ void XdbReader::CheckSegments() {
     const Key end = Edge(at, 1);
     if (start > end) Damaged("a segment ends before it starts");
     if (at > header_.first && !(previousEnd < start)) Damaged("the segments are not in order");
-    previousEnd = end;
     const uint64_t length = LittleEndian(bytes_, at + 2 * keyBytes_, 2);
     const uint64_t region = LittleEndian(bytes_, at + 2 * keyBytes_ + 2, 4);
     if (!Inside(bytes_, region, length)) Damaged("a region string lies outside the file");
     if (seen.insert(region).second) regions.push_back(Text(bytes_, region, length));
+    // The maker cuts a network at every /16 (IPv4) boundary: its pieces count once.
+    if (at == header_.first || region != previousRegion || Next(previousEnd) != start)
+      ++info_.networks;
+    previousEnd = end;
+    previousRegion = region;
   }
   layout_ = XdbLayoutOf(regions);
+}
+
+XdbReader::Key XdbReader::Next(const Key& key) {
+  return key.second == UINT64_MAX ? Key{key.first + 1, 0} : Key{key.first, key.second + 1};
 }
 
 // IPv4 keys are stored as little-endian numbers, IPv6 keys in network order.
