@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A data file mapped read-only: its pages are shared with every other reader of the file
-// and cost no private memory, whatever its size.
+// A data file held read-only: mapped, its pages shared with every other reader of the file
+// and costing no private memory; or, where that is cheap, read into memory of its own, so
+// that another program rewriting the file in place (cp over it) cannot pull the pages from
+// under a reader, which would die of SIGBUS or read a structure it never checked.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +14,15 @@ namespace qirvo {
 
 class MappedFile {
  public:
-  // Throws DatabaseError naming the file: missing, unreadable, empty, or not a regular file
-  // (a FIFO or a device would block or never end).
-  explicit MappedFile(std::string path);
+  enum class Hold {
+    kShared,   // mapped, whatever its size
+    kOwnCopy,  // copied when at most kLargestCopy bytes, else mapped
+  };
+  static constexpr size_t kLargestCopy = size_t{64} << 20;
+
+  // Throws DatabaseError naming the file: missing, unreadable, empty, not a regular file
+  // (a FIFO or a device would block or never end), or changed while it was copied.
+  explicit MappedFile(std::string path, Hold hold = Hold::kShared);
   ~MappedFile();
   MappedFile(MappedFile&& other) noexcept;
   MappedFile& operator=(MappedFile&&) = delete;
@@ -28,6 +36,7 @@ class MappedFile {
   std::string path_;
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
+  size_t mappedSize_ = 0;  // what munmap must release
 };
 
 }  // namespace qirvo

@@ -36,7 +36,7 @@ bool IsIpdb(std::span<const uint8_t> bytes) {
 }  // namespace
 
 std::unique_ptr<PlaceReader> OpenPlaceReader(const std::string& path) {
-  MappedFile file(path);
+  MappedFile file(path, MappedFile::Hold::kOwnCopy);
   const std::span<const uint8_t> bytes = file.Bytes();
   if (StartsWith(bytes, "LOCDBXX"))
     throw DatabaseError(path + ": an IP location database (libloc), not a city-level one");

@@ -151,6 +151,17 @@ TEST(IpdbReader, ReadsTheChineseColumnsOfAFileWithSeveralLanguages) {
   EXPECT_EQ(Parts(place), "中国|江苏省|||");
 }
 
+// Another program copying a file over one being read (cp new.xdb city.xdb) rewrites it in
+// place: a reader holding it mapped would die of SIGBUS where the file got shorter.
+TEST(Readers, AFileRewrittenInPlaceLeavesItsReaderAnsweringAsBefore) {
+  const TempFile file("rewritten", Xdb4());
+  const auto reader = OpenPlaceReader(file.path());
+  WriteFile(file.path(), "a different file, much shorter");
+  const auto place = reader->Find(*ParseAddress("114.114.114.114"));
+  ASSERT_TRUE(place.has_value());
+  EXPECT_EQ(place->city, "南京市");
+}
+
 TEST(IpdbReader, ARecordRunningPastTheEndIsAnErrorForTheFileNotAnUnknownPlace) {
   std::string bytes = MakeIpdb({{"1.2.3.0/24", "中国\t江苏省"}}, {"country_name", "region_name"});
   const size_t record = bytes.size() - std::string("中国\t江苏省").size() - 2;
