@@ -74,10 +74,12 @@ std::string CountryNames::CodeOf(std::string_view name) const {
 }
 
 size_t CountryNames::NameAtStart(std::string_view text, std::string& code) const {
+  constexpr size_t kLongestName = size_t{3} * 12;  // twelve Chinese characters
   size_t longest = 0;
-  for (size_t end = 0; end < text.size() && end <= 8 * 3;) {
-    do ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+  for (size_t end = 1; end <= text.size() && end <= kLongestName; ++end) {
+    const bool insideACharacter =
+        end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+    if (insideACharacter) continue;
     if (const auto found = codes_.find(std::string(text.substr(0, end))); found != codes_.end())
       longest = end, code = found->second;
   }
