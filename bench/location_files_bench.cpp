@@ -29,6 +29,25 @@ std::string Path(const char* name) {
   return "/tmp/qirvo-bench-" + std::to_string(::getpid()) + "-" + name;
 }
 
+// A hostile qqwry.dat: 20,000 index entries, each pointing one byte further into a single
+// string of 6 MB. Checking it must cost about what reading the file does, not 20,000 searches
+// to the string's end (seconds).
+std::string OneLongStringQqwry() {
+  constexpr size_t kEntries = 20'000;
+  std::string out(8, '\0');
+  const size_t text = out.size();
+  out.append(size_t{6} << 20, 'A');
+  out.append(2, '\0');
+  const size_t first = out.size();
+  for (size_t i = 0; i < kEntries; ++i) {
+    PutLittle(out, i << 8, 4);
+    PutLittle(out, text + i, 3);
+  }
+  SetLittle(out, 0, first, 4);
+  SetLittle(out, 4, out.size() - 7, 4);
+  return out;
+}
+
 const std::string& File(const std::string& format) {
   static std::map<std::string, std::string> made;
   auto [it, added] = made.try_emplace(format, Path(format.c_str()));
@@ -52,25 +71,6 @@ const std::string& File(const std::string& format) {
     WriteFile(it->second, MakeQqwry(all));
   }
   return it->second;
-}
-
-// A hostile qqwry.dat: 20,000 index entries, each pointing one byte further into a single
-// string of 6 MB. Checking it must cost about what reading the file does, not 20,000 searches
-// to the string's end (seconds).
-std::string OneLongStringQqwry() {
-  constexpr size_t kEntries = 20'000;
-  std::string out(8, '\0');
-  const size_t text = out.size();
-  out.append(size_t{6} << 20, 'A');
-  out.append(2, '\0');
-  const size_t first = out.size();
-  for (size_t i = 0; i < kEntries; ++i) {
-    PutLittle(out, i << 8, 4);
-    PutLittle(out, text + i, 3);
-  }
-  SetLittle(out, 0, first, 4);
-  SetLittle(out, 4, out.size() - 7, 4);
-  return out;
 }
 
 std::vector<qirvo::Address> RandomAddresses() {

@@ -46,7 +46,7 @@ class IpdbReader final : public PlaceReader {
   void ReadMetadata(std::span<const uint8_t> bytes);
   std::vector<bool> RecordStarts(uint64_t first) const;
   void CheckTree();
-  uint64_t CountRanges() const;
+  uint64_t CountNetworks() const override;
   std::string_view Record(uint32_t node) const;  // empty when the pointer leaves the file
 
   MappedFile file_;
@@ -150,7 +150,7 @@ void IpdbReader::CheckTree() {
       if (offset >= starts.size() || !starts[offset])
         Damaged("a pointer does not lead to a record");
     }
-  info_.networks = CountRanges();
+
   // IPv4 lives under ::ffff:0:0/96 (80 zero bits, then 16 one bits).
   uint32_t node = 0;
   unsigned depth = 0;
@@ -163,7 +163,7 @@ void IpdbReader::CheckTree() {
 // one range, as a user counts networks, not the prefixes the tree cuts them into. A subtree
 // reached twice (IPv4 under two prefixes) is counted once, which also bounds the walk by the
 // number of nodes whatever a file shares.
-uint64_t IpdbReader::CountRanges() const {
+uint64_t IpdbReader::CountNetworks() const {
   uint64_t ranges = 0;
   uint32_t previous = nodeCount_;  // the empty leaf: no range open
   std::vector<bool> walked(nodeCount_);

@@ -164,6 +164,7 @@ std::vector<DatabaseInfo> Locator::Databases() const {
   std::vector<DatabaseInfo> all{InfoOf(impl_->network->Path(), impl_->network->Info())};
   for (size_t i = 0; i < impl_->places.size(); ++i) {
     DatabaseInfo db = InfoOf(impl_->places[i]->Path(), impl_->places[i]->Info());
+    db.networks = impl_->places[i]->CountNetworks();
     const PlaceFile& file = impl_->placeFiles[i];
     if (!file.licence.empty()) db.licence = file.licence;
     db.origin = file.origin;

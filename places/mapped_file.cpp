@@ -30,7 +30,8 @@ struct Descriptor {
 // All `size` bytes of `fd` into new private memory, made read-only; nullptr (with errno or
 // EAGAIN for a file that changed size meanwhile) when they cannot be had.
 void* CopyOf(int fd, size_t size) {
-  void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (memory == MAP_FAILED) return nullptr;
   size_t done = 0;
   while (done < size) {

@@ -51,6 +51,9 @@ class PlaceReader {
   // DatabaseError when the file turns out to be damaged.
   virtual std::optional<Place> Find(const Address& address) const = 0;
   virtual const PlaceDataInfo& Info() const = 0;
+  // The ranges of addresses the file answers, for people; Info().networks unless counting
+  // them costs a walk, which only a listing of the files should pay.
+  virtual uint64_t CountNetworks() const { return Info().networks; }
   virtual const std::string& Path() const = 0;
 };
 

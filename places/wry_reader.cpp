@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "places/wry_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -41,6 +42,12 @@ class StringEnds {
 
   // The first NUL at or after `at`; nullopt when the file ends first.
   std::optional<uint64_t> From(uint64_t at) {
+    // A place name ends within a few dozen bytes: looking that far costs no more than reading
+    // the file once, and only a longer run needs remembering.
+    constexpr size_t kShortString = 256;
+    const size_t near = std::min<size_t>(kShortString, bytes_.size() - at);
+    if (const void* nul = std::memchr(bytes_.data() + at, 0, near))
+      return static_cast<uint64_t>(static_cast<const uint8_t*>(nul) - bytes_.data());
     auto next = known_.upper_bound(at);  // the first stretch searched that starts after `at`
     if (next != known_.begin() && std::prev(next)->second >= at) return Found(std::prev(next));
     const uint64_t limit = next == known_.end() ? bytes_.size() : next->first;

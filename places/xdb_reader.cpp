@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -119,8 +118,11 @@ void XdbReader::CheckVectorIndex() const {
 void XdbReader::CheckSegments() {
   Key previousEnd;
   uint64_t previousRegion = UINT64_MAX;
-  std::vector<std::string_view> regions;  // each distinct one once
-  std::unordered_set<uint64_t> seen;
+  // The layout is told from a few thousand strings spread over the file: enough to outvote
+  // the odd record, and the same cost whatever the file's size.
+  const uint64_t stride =
+      std::max<uint64_t>(1, (header_.last - header_.first) / segmentSize_ / 4096);
+  std::vector<std::string_view> regions;
   for (uint64_t at = header_.first; at <= header_.last; at += segmentSize_) {
     const Key start = Edge(at, 0);
     const Key end = Edge(at, 1);
@@ -129,7 +131,8 @@ void XdbReader::CheckSegments() {
     const uint64_t length = LittleEndian(bytes_, at + 2 * keyBytes_, 2);
     const uint64_t region = LittleEndian(bytes_, at + 2 * keyBytes_ + 2, 4);
     if (!Inside(bytes_, region, length)) Damaged("a region string lies outside the file");
-    if (seen.insert(region).second) regions.push_back(Text(bytes_, region, length));
+    if ((at - header_.first) / segmentSize_ % stride == 0)
+      regions.push_back(Text(bytes_, region, length));
     // The maker cuts a network at every /16 (IPv4) boundary: its pieces count once.
     if (at == header_.first || region != previousRegion || Next(previousEnd) != start)
       ++info_.networks;

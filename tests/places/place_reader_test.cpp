@@ -162,6 +162,21 @@ TEST(Readers, AFileRewrittenInPlaceLeavesItsReaderAnsweringAsBefore) {
   EXPECT_EQ(place->city, "南京市");
 }
 
+// What db list says of a file: its networks as a user counts them (the xdb maker's pieces of
+// one network at each /16 counted once), and the ZX file's date from its header.
+TEST(Readers, CountNetworksAsRangesAndDateTheZxFile) {
+  const TempFile xdb("pieces", MakeXdb({{"1.0.0.0", "1.0.255.255", "中国|江苏省|南京市|电信|CN"},
+                                        {"1.1.0.0", "1.1.0.255", "中国|江苏省|南京市|电信|CN"},
+                                        {"1.1.1.0", "1.1.1.255", "中国|广东省|广州市|电信|CN"}},
+                                       3, 4));
+  EXPECT_EQ(OpenPlaceReader(xdb.path())->CountNetworks(), 2u);
+  std::string zx = ZxIpv6();
+  SetLittle(zx, 32, zx.size(), 8);
+  zx += "20210511";
+  const TempFile dated("dated", zx);
+  EXPECT_EQ(OpenPlaceReader(dated.path())->Info().built, 1620691200);  // 2021-05-11
+}
+
 TEST(IpdbReader, ARecordRunningPastTheEndIsAnErrorForTheFileNotAnUnknownPlace) {
   std::string bytes = MakeIpdb({{"1.2.3.0/24", "中国\t江苏省"}}, {"country_name", "region_name"});
   const size_t record = bytes.size() - std::string("中国\t江苏省").size() - 2;
