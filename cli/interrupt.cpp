@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "cli/interrupt.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace qirvo {
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Read by the batch's threads as well as the one the signal lands on: a lock-free atomic is
+// both safe in a handler and free of a data race.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-void OnInterrupt(int) { interrupted = 1; }
+void OnInterrupt(int) { interrupted = true; }
 
 }  // namespace
 
@@ -20,6 +24,6 @@ void StopReadingOnInterrupt() {
   ::sigaction(SIGINT, &action, nullptr);
 }
 
-bool Interrupted() { return interrupted != 0; }
+bool Interrupted() { return interrupted; }
 
 }  // namespace qirvo
