@@ -191,7 +191,10 @@ int RunAnnotate(const Options& o, std::ostream& out, std::ostream& err) {
 }
 
 InstallOptions InstallFrom(const Options& o, std::ostream& err) {
-  InstallOptions install{o.from, o.sha256};
+  InstallOptions install;
+  install.from = o.from;
+  install.sha256 = o.sha256;
+  install.cancelled = Interrupted;
   if (&err == &std::cerr && ::isatty(STDERR_FILENO)) install.progress = &err;
   return install;
 }

@@ -2,6 +2,7 @@
 #include "datastore/data_sets.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,31 +11,36 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "places/database_error.h"
-#include "places/mapped_file.h"
 
 namespace qirvo {
 namespace {
 
 struct Transfer {
-  std::string data;
-  size_t maxBytes;
+  IncomingFile& file;
+  const std::function<bool()>& cancelled;
   std::ostream* bar = nullptr;  // null: no terminal to draw on
   int lastPercent = -1;
+  std::string failure;  // why the body could not be kept
 };
 
 size_t Keep(char* bytes, size_t size, size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
-  const size_t n = size * count;
-  if (t.data.size() + n > t.maxBytes) return 0;  // libcurl ends the transfer
-  t.data.append(bytes, n);
-  return n;
+  try {
+    t.file.Append(bytes, size * count);
+  } catch (const DatabaseError& e) {
+    t.failure = e.what();
+    return 0;  // libcurl ends the transfer
+  }
+  return size * count;
 }
 
 int Progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto& t = *static_cast<Transfer*>(user);
+  if (t.cancelled && t.cancelled()) return 1;  // Ctrl+C: stop at once, keep the old file
   if (!t.bar || total <= 0) return 0;
   const int percent = static_cast<int>(now * 100 / total);
   if (percent == t.lastPercent) return 0;
@@ -46,8 +52,9 @@ int Progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_
   return 0;
 }
 
-std::string Download(const std::string& url, size_t maxBytes, std::ostream* bar) {
-  Transfer transfer{{}, maxBytes, bar};
+// Streams the body at `url` into `file`.
+void Download(const std::string& url, IncomingFile& file, const InstallOptions& options) {
+  Transfer transfer{file, options.cancelled, options.progress, -1, {}};
   CURL* curl = curl_easy_init();
   if (!curl) throw DatabaseError(url + ": cannot start libcurl");
   char error[CURL_ERROR_SIZE] = "";
@@ -55,7 +62,9 @@ std::string Download(const std::string& url, size_t maxBytes, std::ostream* bar)
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  // A redirect may keep the scheme or raise it to HTTPS, never lower it.
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR,
+                   url.starts_with("http://") ? "http,https" : "https");
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -69,18 +78,38 @@ std::string Download(const std::string& url, size_t maxBytes, std::ostream* bar)
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "qirvo-query");
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
-  if (bar && transfer.lastPercent >= 0) *bar << '\n';
-  if (code == CURLE_WRITE_ERROR)
-    throw DatabaseError(url + ": larger than " + std::to_string(maxBytes >> 20) + " MiB");
+  if (transfer.bar && transfer.lastPercent >= 0) *transfer.bar << '\n';
+  if (code == CURLE_WRITE_ERROR && !transfer.failure.empty())
+    throw DatabaseError(url + ": " + transfer.failure);
+  if (code == CURLE_ABORTED_BY_CALLBACK) throw DatabaseError(url + ": interrupted");
   if (code != CURLE_OK)
     throw DatabaseError(url + ": " + (*error ? error : curl_easy_strerror(code)));
-  return std::move(transfer.data);
 }
 
-std::string ReadWhole(const std::string& path) {
-  const MappedFile file(path);  // refuses what is not a regular file, names the reason
-  const std::span<const uint8_t> bytes = file.Bytes();
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+// Copies the file at `path` into `file` a piece at a time; only a regular file is read.
+void CopyInto(const std::string& path, IncomingFile& file) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw DatabaseError(path + ": " + std::strerror(errno));
+  struct stat about {};
+  std::string why;
+  if (::fstat(fd, &about) != 0)
+    why = std::strerror(errno);
+  else if (!S_ISREG(about.st_mode))
+    why = "not a regular file";
+  std::string piece(size_t{1} << 20, '\0');
+  while (why.empty()) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = std::strerror(errno);
+    if (n <= 0) break;
+    try {
+      file.Append(piece.data(), static_cast<size_t>(n));
+    } catch (const DatabaseError& e) {
+      why = e.what();
+    }
+  }
+  ::close(fd);
+  if (!why.empty()) throw DatabaseError(path + ": " + why);
 }
 
 }  // namespace
@@ -89,19 +118,19 @@ const std::vector<DataSet>& KnownDataSets() {
   static const std::vector<DataSet> sets = {
       {"ip2region-v4",
        "https://raw.githubusercontent.com/lionsoul2014/ip2region/master/data/ip2region_v4.xdb",
-       "ip2region_v4.xdb"},
+       "ip2region_v4.xdb", "ip2region xdb"},
       {"ip2region-v6",
        "https://raw.githubusercontent.com/lionsoul2014/ip2region/master/data/ip2region_v6.xdb",
-       "ip2region_v6.xdb"},
+       "ip2region_v6.xdb", "ip2region xdb"},
   };
   return sets;
 }
 
-ImportResult ImportFile(const std::string& path) {
-  const std::string data = ReadWhole(path);
+ImportResult ImportFile(const std::string& path, size_t maxBytes) {
   const std::string absolute = std::filesystem::absolute(path);
-  const std::string name = std::filesystem::path(path).filename();
-  return ImportDatabase(data, name, ImportFolder(), absolute, Sha256Hex(data));
+  IncomingFile file(std::filesystem::path(path).filename(), ImportFolder(), maxBytes);
+  CopyInto(path, file);
+  return file.Install(absolute);
 }
 
 ImportResult InstallDataSet(const std::string& name, const InstallOptions& options) {
@@ -114,12 +143,12 @@ ImportResult InstallDataSet(const std::string& name, const InstallOptions& optio
     throw DatabaseError("no data set named '" + name + "'; known:" + names);
   }
   const std::string url = options.from.empty() ? std::string(set->url) : options.from;
-  const std::string data = Download(url, options.maxBytes, options.progress);
-  const std::string hash = Sha256Hex(data);
-  if (!options.sha256.empty() && hash != options.sha256)
+  IncomingFile file(std::string(set->file), ImportFolder(), options.maxBytes);
+  Download(url, file, options);
+  if (const std::string hash = file.Sha256(); !options.sha256.empty() && hash != options.sha256)
     throw DatabaseError(url + ": SHA-256 is " + hash + ", not the " + options.sha256 +
                         " asked for");
-  return ImportDatabase(data, std::string(set->file), ImportFolder(), url, hash);
+  return file.Install(url, set->format);
 }
 
 }  // namespace qirvo

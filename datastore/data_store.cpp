@@ -92,6 +92,13 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
+std::string HexOf(const uint8_t* digest, size_t size) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (size_t i = 0; i < size; ++i) hex += {kHex[digest[i] >> 4], kHex[digest[i] & 15]};
+  return hex;
+}
+
 }  // namespace
 
 // QIRVO_SYSTEM_DATA moves the system's folder, for a relocated install and for tests that
@@ -177,37 +184,98 @@ std::vector<PlaceFile> InstalledPlaceFiles() {
   return all;
 }
 
-ImportResult ImportDatabase(const std::string& data, const std::string& name,
-                            const std::string& folder, const std::string& origin,
-                            const std::string& sha256) {
+struct IncomingFile::Impl {
+  std::string name;
+  std::string folder;
+  std::string part;
+  size_t maxBytes = 0;
+  size_t size = 0;
+  int fd = -1;
+  sha256_ctx hash{};
+  bool installed = false;
+
+  [[noreturn]] void Fail(const std::string& why) const { throw DatabaseError(part + ": " + why); }
+  void Close() {
+    if (fd >= 0) ::close(std::exchange(fd, -1));
+  }
+};
+
+IncomingFile::IncomingFile(const std::string& name, const std::string& folder, size_t maxBytes)
+    : impl_(std::make_unique<Impl>()) {
   if (!IsDatabaseName(name) || name.find('/') != std::string::npos)
     throw DatabaseError(name + ": not a name a location file can have");
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) throw DatabaseError(folder + ": " + error.message());
+  impl_->name = name;
+  impl_->folder = folder;
+  impl_->part = PartName(folder, name);
+  impl_->maxBytes = maxBytes;
+  sha256_init(&impl_->hash);
+  impl_->fd = ::open(impl_->part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (impl_->fd < 0) impl_->Fail(std::strerror(errno));
+}
+
+IncomingFile::~IncomingFile() {
+  impl_->Close();
+  if (!impl_->installed) ::unlink(impl_->part.c_str());
+}
+
+void IncomingFile::Append(const char* bytes, size_t size) {
+  if (size > impl_->maxBytes - impl_->size)
+    throw DatabaseError("larger than " + std::to_string(impl_->maxBytes >> 20) + " MiB");
+  sha256_update(&impl_->hash, size, reinterpret_cast<const uint8_t*>(bytes));
+  impl_->size += size;
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(impl_->fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) impl_->Fail(std::strerror(n < 0 ? errno : ENOSPC));
+    done += static_cast<size_t>(n);
+  }
+}
+
+std::string IncomingFile::Sha256() const {
+  sha256_ctx copy = impl_->hash;
+  uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&copy, sizeof digest, digest);
+  return HexOf(digest, sizeof digest);
+}
+
+ImportResult IncomingFile::Install(const std::string& origin, std::string_view format) {
+  Impl& in = *impl_;
+  if (syncCall(in.fd) != 0) in.Fail(std::strerror(errno));
+  in.Close();
   // Checked as a file of its own before it takes the place of anything.
-  const std::string trial = PartName(folder, name);
-  WriteWhole(trial, data);
   PlaceDataInfo info;
   try {
-    info = OpenPlaceReader(trial)->Info();
+    info = OpenPlaceReader(in.part)->Info();
   } catch (const DatabaseError& e) {
-    ::unlink(trial.c_str());
     std::string why = e.what();
-    if (why.starts_with(trial)) why.replace(0, trial.size(), origin);
+    if (why.starts_with(in.part)) why.replace(0, in.part.size(), origin);
     throw DatabaseError(why);
   }
-  const std::string path = folder + "/" + name;
-  MoveIntoPlace(trial, path);
+  if (!info.format.starts_with(format))
+    throw DatabaseError(origin + ": a " + info.format + " file, not the " + std::string(format) +
+                        " file asked for");
+  const std::string path = in.folder + "/" + in.name;
+  MoveIntoPlace(in.part, path);
+  in.installed = true;
   const nlohmann::ordered_json json = {{"origin", origin},
-                                       {"sha256", sha256},
+                                       {"sha256", Sha256()},
                                        {"imported", std::time(nullptr)},
                                        {"licence", LicenceOf(info)}};
-  const std::string notePart = PartName(folder, name + std::string(kNoteSuffix));
+  const std::string notePart = PartName(in.folder, in.name + std::string(kNoteSuffix));
   WriteWhole(notePart, json.dump(2) + "\n");
   MoveIntoPlace(notePart, path + std::string(kNoteSuffix));
-  SyncFolder(folder);
+  SyncFolder(in.folder);
   return {path, info.format};
+}
+
+ImportResult ImportDatabase(const std::string& data, const std::string& name,
+                            const std::string& folder, const std::string& origin) {
+  IncomingFile file(name, folder, SIZE_MAX);
+  file.Append(data.data(), data.size());
+  return file.Install(origin);
 }
 
 SyncCall UseSyncCall(SyncCall call) { return std::exchange(syncCall, call); }
@@ -218,10 +286,7 @@ std::string Sha256Hex(const std::string& data) {
   sha256_update(&context, data.size(), reinterpret_cast<const uint8_t*>(data.data()));
   uint8_t digest[SHA256_DIGEST_SIZE];
   sha256_digest(&context, sizeof digest, digest);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (uint8_t byte : digest) hex += {kHex[byte >> 4], kHex[byte & 15]};
-  return hex;
+  return HexOf(digest, sizeof digest);
 }
 
 }  // namespace qirvo

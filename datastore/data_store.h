@@ -3,9 +3,12 @@
 // not at all, with a note of where they came from.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "places/locator.h"
@@ -47,13 +50,33 @@ struct ImportResult {
   std::string format;
 };
 
-// Checks `data` (the whole file, whose SHA-256 is `sha256`) as a location database, then
-// writes it as `name` into `folder` through a temporary file, fsync and rename, with a note
-// of its origin, hash, import time and licence. Throws DatabaseError (naming `origin`) and
-// leaves whatever was there before untouched.
+// A file coming in as `name` in `folder`: written piece by piece to a hidden temporary file
+// there (memory stays small whatever its size), hashed as it comes, refused past `maxBytes`;
+// the temporary file goes unless Install put it in place.
+class IncomingFile {
+ public:
+  IncomingFile(const std::string& name, const std::string& folder, size_t maxBytes);
+  ~IncomingFile();
+  IncomingFile(const IncomingFile&) = delete;
+  IncomingFile& operator=(const IncomingFile&) = delete;
+
+  // Throws DatabaseError past the size limit or when the disk refuses the write.
+  void Append(const char* bytes, size_t size);
+  std::string Sha256() const;  // of what has come so far, lower-case hex
+
+  // Syncs the file, checks it whole as a location file (and, given, that its format starts
+  // with `format`), then renames it into place with a note of its origin, hash, import time
+  // and licence. Throws DatabaseError naming `origin`, leaving what was there untouched.
+  ImportResult Install(const std::string& origin, std::string_view format = {});
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A file already in memory, brought in as IncomingFile does.
 ImportResult ImportDatabase(const std::string& data, const std::string& name,
-                            const std::string& folder, const std::string& origin,
-                            const std::string& sha256);
+                            const std::string& folder, const std::string& origin);
 
 // How a written file and its folder are flushed to the disk: fsync(2), or for a test a call
 // that records what was flushed. Returns the call it replaces.

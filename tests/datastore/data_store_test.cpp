@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -131,7 +132,7 @@ TEST_F(DataFolders, AnImportSyncsTheFileBeforeItsRenameAndTheFolderAfter) {
   Synced().clear();
   const SyncCall before = UseSyncCall(RecordSync);
   const std::string data = Ipdb();
-  const ImportResult result = ImportDatabase(data, "city.ipdb", User(), "origin", Sha256Hex(data));
+  const ImportResult result = ImportDatabase(data, "city.ipdb", User(), "origin");
   UseSyncCall(before);
   EXPECT_EQ(result.path, User() + "/city.ipdb");
   ASSERT_GE(Synced().size(), 2u);
@@ -155,6 +156,67 @@ TEST_F(DataFolders, AnInstallRefusesADownloadLargerThanItsCapAndKeepsNothing) {
     EXPECT_THAT(e.what(), HasSubstr("larger than 1 MiB"));
   }
   EXPECT_TRUE(fs::is_empty(::geteuid() == 0 ? System() : User()));
+}
+
+std::string Xdb() {
+  return test::MakeXdb({{"114.114.114.0", "114.114.114.255", "中国|江苏省|南京市|电信|CN"}}, 3, 4);
+}
+
+// What an install leaves in the folder it writes to.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A mirror may move a file within HTTP (an http→http redirect), a set installs only a file
+// of its own format, and Ctrl+C stops a download at once: each leaves no temporary file.
+TEST_F(DataFolders, AnInstallFollowsAMirrorsRedirectTakesOnlyItsFormatAndStopsWhenAsked) {
+  const std::string wry = test::MakeQqwry({{"1.0.0.0", "1.0.0.255", "x", "y"}});
+  const test::HttpServer server([&](httplib::Server& s) {
+    s.Get("/moved.xdb",
+          [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/v4.xdb"); });
+    s.Get("/v4.xdb", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(Xdb(), "application/octet-stream");
+    });
+    s.Get("/qqwry.dat", [&](const httplib::Request&, httplib::Response& r) {
+      r.set_content(wry, "application/octet-stream");
+    });
+  });
+  const std::string folder = ::geteuid() == 0 ? System() : User();
+  InstallOptions options;
+  options.from = server.Base() + "/moved.xdb";
+  EXPECT_EQ(InstallDataSet("ip2region-v4", options).format, "ip2region xdb 3");
+  const std::string installed = test::ReadFile(folder + "/ip2region_v4.xdb");
+  options.from = server.Base() + "/qqwry.dat";
+  try {
+    InstallDataSet("ip2region-v4", options);
+    ADD_FAILURE() << "a qqwry.dat was installed as ip2region's file";
+  } catch (const DatabaseError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("a qqwry.dat file, not the ip2region xdb file"));
+  }
+  options.from = server.Base() + "/v4.xdb";
+  options.cancelled = [] { return true; };
+  EXPECT_THROW(InstallDataSet("ip2region-v4", options), DatabaseError);
+  EXPECT_EQ(test::ReadFile(folder + "/ip2region_v4.xdb"), installed);
+  EXPECT_THAT(FilesIn(folder), ElementsAre("ip2region_v4.xdb", "ip2region_v4.xdb.source.json"));
+}
+
+// An import is copied a piece at a time and refused past its limit, as a download is: a huge
+// (or sparse) file costs neither its size in memory nor a temporary file left behind.
+TEST_F(DataFolders, AnImportPastItsLimitIsRefusedAndLeavesNothing) {
+  const std::string big = User() + "/../big.xdb";
+  WriteFile(big, Xdb());
+  fs::resize_file(big, size_t{3} << 20);
+  try {
+    ImportFile(big, size_t{1} << 20);
+    ADD_FAILURE() << "a file over the limit was imported";
+  } catch (const DatabaseError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("larger than 1 MiB"));
+  }
+  const std::string folder = ::geteuid() == 0 ? System() : User();
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 }  // namespace
