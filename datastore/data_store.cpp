@@ -255,8 +255,8 @@ ImportResult IncomingFile::Install(const std::string& origin, std::string_view f
     throw DatabaseError(why);
   }
   if (!info.format.starts_with(format))
-    throw DatabaseError(origin + ": a " + info.format + " file, not the " + std::string(format) +
-                        " file asked for");
+    throw DatabaseError(origin + ": holds " + info.format + " data, not the " +
+                        std::string(format) + " file asked for");
   const std::string path = in.folder + "/" + in.name;
   MoveIntoPlace(in.part, path);
   in.installed = true;

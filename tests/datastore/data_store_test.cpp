@@ -194,7 +194,7 @@ TEST_F(DataFolders, AnInstallFollowsAMirrorsRedirectTakesOnlyItsFormatAndStopsWh
     InstallDataSet("ip2region-v4", options);
     ADD_FAILURE() << "a qqwry.dat was installed as ip2region's file";
   } catch (const DatabaseError& e) {
-    EXPECT_THAT(e.what(), HasSubstr("a qqwry.dat file, not the ip2region xdb file"));
+    EXPECT_THAT(e.what(), HasSubstr("holds qqwry.dat data, not the ip2region xdb file"));
   }
   options.from = server.Base() + "/v4.xdb";
   options.cancelled = [] { return true; };
