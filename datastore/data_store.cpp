@@ -50,23 +50,28 @@ bool IsDatabaseName(const std::string& name) {
          !name.ends_with(kPartSuffix);
 }
 
+// Writes all `size` bytes to `fd`; 0, or the errno of why not (ENOSPC for a write that
+// stopped short).
+int WriteAll(int fd, const char* bytes, size_t size) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 // Writes all of `data` to a new file at `path` and flushes it to the disk.
 void WriteWhole(const std::string& path, const std::string& data) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) throw DatabaseError(path + ": " + std::strerror(errno));
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const int saved = errno;
-  const bool synced = done == data.size() && syncCall(fd) == 0;
+  int failed = WriteAll(fd, data.data(), data.size());
+  if (!failed && syncCall(fd) != 0) failed = errno;
   ::close(fd);
-  if (!synced) {
+  if (failed) {
     ::unlink(path.c_str());
-    throw DatabaseError(path + ": " + std::strerror(done == data.size() ? errno : saved));
+    throw DatabaseError(path + ": " + std::strerror(failed));
   }
 }
 
@@ -90,13 +95,6 @@ void SyncFolder(const std::string& folder) {
     syncCall(fd);
     ::close(fd);
   }
-}
-
-std::string HexOf(const uint8_t* digest, size_t size) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (size_t i = 0; i < size; ++i) hex += {kHex[digest[i] >> 4], kHex[digest[i] & 15]};
-  return hex;
 }
 
 }  // namespace
@@ -226,19 +224,17 @@ void IncomingFile::Append(const char* bytes, size_t size) {
     throw DatabaseError("larger than " + std::to_string(impl_->maxBytes >> 20) + " MiB");
   sha256_update(&impl_->hash, size, reinterpret_cast<const uint8_t*>(bytes));
   impl_->size += size;
-  for (size_t done = 0; done < size;) {
-    const ssize_t n = ::write(impl_->fd, bytes + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) impl_->Fail(std::strerror(n < 0 ? errno : ENOSPC));
-    done += static_cast<size_t>(n);
-  }
+  if (const int failed = WriteAll(impl_->fd, bytes, size)) impl_->Fail(std::strerror(failed));
 }
 
 std::string IncomingFile::Sha256() const {
   sha256_ctx copy = impl_->hash;
   uint8_t digest[SHA256_DIGEST_SIZE];
   sha256_digest(&copy, sizeof digest, digest);
-  return HexOf(digest, sizeof digest);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (uint8_t byte : digest) hex += {kHex[byte >> 4], kHex[byte & 15]};
+  return hex;
 }
 
 ImportResult IncomingFile::Install(const std::string& origin, std::string_view format) {
@@ -271,22 +267,6 @@ ImportResult IncomingFile::Install(const std::string& origin, std::string_view f
   return {path, info.format};
 }
 
-ImportResult ImportDatabase(const std::string& data, const std::string& name,
-                            const std::string& folder, const std::string& origin) {
-  IncomingFile file(name, folder, SIZE_MAX);
-  file.Append(data.data(), data.size());
-  return file.Install(origin);
-}
-
 SyncCall UseSyncCall(SyncCall call) { return std::exchange(syncCall, call); }
-
-std::string Sha256Hex(const std::string& data) {
-  sha256_ctx context{};
-  sha256_init(&context);
-  sha256_update(&context, data.size(), reinterpret_cast<const uint8_t*>(data.data()));
-  uint8_t digest[SHA256_DIGEST_SIZE];
-  sha256_digest(&context, sizeof digest, digest);
-  return HexOf(digest, sizeof digest);
-}
 
 }  // namespace qirvo

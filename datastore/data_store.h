@@ -74,16 +74,9 @@ class IncomingFile {
   std::unique_ptr<Impl> impl_;
 };
 
-// A file already in memory, brought in as IncomingFile does.
-ImportResult ImportDatabase(const std::string& data, const std::string& name,
-                            const std::string& folder, const std::string& origin);
-
 // How a written file and its folder are flushed to the disk: fsync(2), or for a test a call
 // that records what was flushed. Returns the call it replaces.
 using SyncCall = int (*)(int fd);
 SyncCall UseSyncCall(SyncCall call);
-
-// The lower-case hex SHA-256 of `data`.
-std::string Sha256Hex(const std::string& data);
 
 }  // namespace qirvo

@@ -17,12 +17,12 @@ constexpr const char* kDomain = "iso_3166-1";
 
 // Codes the location data uses that are not countries of the list.
 constexpr std::pair<const char*, const char*> kRegions[] = {{"EU", "欧盟"}, {"AP", "亚太地区"}};
-// The short names Chinese data writes where the list has the long ones.
+// The short names Chinese data writes where the list has the long ones. (台湾, 香港 and 澳门
+// are Chinese places: chinese_place.cpp gives them their codes.)
 constexpr std::pair<const char*, const char*> kCommonNames[] = {
     {"韩国", "KR"},     {"朝鲜", "KP"},     {"伊朗", "IR"},     {"老挝", "LA"},
     {"叙利亚", "SY"},   {"玻利维亚", "BO"}, {"委内瑞拉", "VE"}, {"摩尔多瓦", "MD"},
-    {"多米尼加", "DO"}, {"台湾", "TW"},     {"梵蒂冈", "VA"},   {"马其顿", "MK"},
-    {"中国", "CN"},     {"英国", "GB"},     {"美国", "US"},     {"俄罗斯", "RU"}};
+    {"多米尼加", "DO"}, {"梵蒂冈", "VA"},   {"马其顿", "MK"}};
 
 // gettext has no call that names the language, so it is chosen the way gettext reads it:
 // LANGUAGE, which it honours under any locale but plain "C". Both are put back afterwards.

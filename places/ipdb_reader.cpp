@@ -47,7 +47,7 @@ class IpdbReader final : public PlaceReader {
   std::vector<bool> RecordStarts(uint64_t first) const;
   void CheckTree();
   uint64_t CountNetworks() const override;
-  std::string_view Record(uint32_t node) const;  // empty when the pointer leaves the file
+  std::string_view Record(uint32_t node) const;
 
   MappedFile file_;
   std::span<const uint8_t> tree_;  // the nodes, then the records
@@ -184,13 +184,11 @@ uint64_t IpdbReader::CountNetworks() const {
   return ranges;
 }
 
+// Every pointer was checked on open to lead to a whole record.
 std::string_view IpdbReader::Record(uint32_t node) const {
   const uint64_t at = uint64_t{node} - nodeCount_ + uint64_t{nodeCount_} * 8;
-  if (!Inside(tree_, at, 2)) return {};
-  const uint64_t length = BigEndian(tree_, at, 2);
-  if (!Inside(tree_, at + 2, length)) return {};
   const char* start = reinterpret_cast<const char*>(tree_.data() + at + 2);
-  return {start, length};
+  return {start, BigEndian(tree_, at, 2)};
 }
 
 std::optional<Place> IpdbReader::Find(const Address& address) const {
@@ -203,7 +201,6 @@ std::optional<Place> IpdbReader::Find(const Address& address) const {
     node = Child(node, (key[i / 8] >> (7 - i % 8)) & 1);
   if (node <= nodeCount_) return std::nullopt;
   std::string_view record = Record(node);
-  if (record.data() == nullptr) Damaged("a record runs past the end of the file");
   Place place;
   for (size_t column = 0; column < languageColumn_ + parts_.size(); ++column) {
     const size_t tab = record.find('\t');

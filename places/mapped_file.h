@@ -36,7 +36,6 @@ class MappedFile {
   std::string path_;
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
-  size_t mappedSize_ = 0;  // what munmap must release
 };
 
 }  // namespace qirvo

@@ -56,9 +56,12 @@ std::string TruncationOf(const std::string& path) {
   if (fd < 0) return {};  // dlopen names why
   struct stat status {};
   Elf64_Ehdr header{};
+  const ssize_t got = ::fstat(fd, &status) == 0 ? ::pread(fd, &header, sizeof header, 0) : -1;
+  const bool elf = got >= SELFMAG && std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0;
   std::string problem;
-  if (::fstat(fd, &status) == 0 && ::pread(fd, &header, sizeof header, 0) == sizeof header &&
-      std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0) {
+  if (elf && got < static_cast<ssize_t>(sizeof header)) {
+    problem = "truncated: shorter than an ELF header";
+  } else if (elf) {
     const auto size = static_cast<uint64_t>(status.st_size);
     // The section headers usually end the file: a cut anywhere shows there first.
     uint64_t needed =
@@ -74,8 +77,6 @@ std::string TruncationOf(const std::string& path) {
     if (needed > size)
       problem = "truncated: " + std::to_string(size) + " bytes of the " + std::to_string(needed) +
                 " its headers describe";
-  } else if (status.st_size > 0 && status.st_size < static_cast<off_t>(sizeof header)) {
-    problem = "truncated: shorter than an ELF header";
   }
   ::close(fd);
   return problem;

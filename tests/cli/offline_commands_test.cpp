@@ -25,6 +25,7 @@
 #include "tests/support/location_files.h"
 #include "tests/support/loopback.h"
 #include "tests/support/run_command.h"
+#include "tests/support/slow_ip_service.h"
 
 namespace qirvo {
 namespace {
@@ -404,14 +405,7 @@ TEST(AnnotateProgram, EndsOnInterruptWhileItsInputStaysOpen) {
 // Ctrl+C in an online batch: no new lookup begins, the ones under way are abandoned, and
 // what was printed is a prefix of the answers, not a whole read buffer's worth more.
 TEST(BatchProgram, AnOnlineBatchStopsSoonAfterAnInterrupt) {
-  test::HttpServer slow([](httplib::Server& s) {
-    s.new_task_queue = [] { return new httplib::ThreadPool(16); };
-    s.Get("/", [](const auto&, auto& res) { res.set_content("ok", "text/plain"); });
-    s.Get("/today.asp", [](const auto&, auto& res) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      res.set_content(Gbk("<p>&nbsp;属于：<span class=\"bred\">某地</span></p>"), "text/html");
-    });
-  });
+  const test::HttpServer slow(test::SlowIpService(std::chrono::milliseconds(300), 16));
   Piped batch({"--services", slow.Base().c_str(), "--jobs", "4", "ip", "-"});
   std::string lines;
   for (int i = 0; i < 1000; ++i) lines += "1.2.3." + std::to_string(i % 256) + "\n";

@@ -21,6 +21,7 @@
 #include "tests/support/isolated_data.h"
 #include "tests/support/loopback.h"
 #include "tests/support/run_command.h"
+#include "tests/support/slow_ip_service.h"
 
 namespace qirvo {
 namespace {
@@ -137,14 +138,7 @@ TEST_F(QueryCli, ServicesThatDoNotAnswerAreNamedOnStderr) {
 // --jobs is how many lookups run at once: 16 answers held 200 ms each take about 16 x 200 /
 // 8 ms with --jobs 8, and 3.2 s one at a time.
 TEST_F(QueryCli, JobsRunSideBySide) {
-  test::HttpServer held([](httplib::Server& s) {
-    s.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    s.Get("/", [](const auto&, auto& res) { res.set_content("ok", "text/plain"); });
-    s.Get("/today.asp", [](const auto&, auto& res) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      res.set_content(Gbk("<p>&nbsp;属于：<span class=\"bred\">某地</span></p>"), "text/html");
-    });
-  });
+  const test::HttpServer held(test::SlowIpService(std::chrono::milliseconds(200), 32));
   std::string lines;
   for (int i = 0; i < 16; ++i) lines += "1.2.3." + std::to_string(i) + "\n";
   const auto start = std::chrono::steady_clock::now();

@@ -132,7 +132,9 @@ TEST_F(DataFolders, AnImportSyncsTheFileBeforeItsRenameAndTheFolderAfter) {
   Synced().clear();
   const SyncCall before = UseSyncCall(RecordSync);
   const std::string data = Ipdb();
-  const ImportResult result = ImportDatabase(data, "city.ipdb", User(), "origin");
+  IncomingFile file("city.ipdb", User(), data.size());
+  file.Append(data.data(), data.size());
+  const ImportResult result = file.Install("origin");
   UseSyncCall(before);
   EXPECT_EQ(result.path, User() + "/city.ipdb");
   ASSERT_GE(Synced().size(), 2u);

@@ -170,10 +170,8 @@ TEST(Readers, CountNetworksAsRangesAndDateTheZxFile) {
                                         {"1.1.1.0", "1.1.1.255", "中国|广东省|广州市|电信|CN"}},
                                        3, 4));
   EXPECT_EQ(OpenPlaceReader(xdb.path())->CountNetworks(), 2u);
-  std::string zx = ZxIpv6();
-  SetLittle(zx, 32, zx.size(), 8);
-  zx += "20210511";
-  const TempFile dated("dated", zx);
+  const TempFile dated("dated",
+                       MakeZxIpv6({{"2400::", "", "中国", "", WryStyle::kInline}}, "20210511"));
   EXPECT_EQ(OpenPlaceReader(dated.path())->Info().built, 1620691200);  // 2021-05-11
 }
 

@@ -214,12 +214,20 @@ inline std::string MakeQqwry(const std::vector<WryRange>& ranges) {
   return out;
 }
 
-inline std::string MakeZxIpv6(const std::vector<WryRange>& ranges) {
+// `edition`, when given, is written as the publisher does ("20210511"), pointed at from the
+// header.
+inline std::string MakeZxIpv6(const std::vector<WryRange>& ranges,
+                              const std::string& edition = "") {
   std::string out = "IPDB";
   PutLittle(out, 2, 2);
   out += '\x03';  // pointer bytes
   out += '\x08';  // key bytes
   out.append(16, '\0');
+  if (!edition.empty()) {
+    out.append(8, '\0');
+    PutLittle(out, out.size() + 8, 8);
+    out += edition;
+  }
   PutLittle(out, 2, 1);  // two strings a record
   const size_t first = AppendWryRecordsAndIndex(out, ranges, true);
   SetLittle(out, 8, ranges.size(), 8);
